@@ -1,0 +1,18 @@
+# Build settings of the programs and their console layers: C headers only, and nothing of the C++
+# run-time library (no exceptions, no RTTI, no thread-safe static guards), so that a program links
+# with the C driver alone.
+add_library(console_flags INTERFACE)
+target_compile_options(console_flags INTERFACE
+  -Wall -Wextra -Wpedantic
+  $<$<BOOL:${DAYSTEP_WERROR}>:-Werror>
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>
+  -fno-asynchronous-unwind-tables)
+target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
+
+# add_console_program(NAME LAYER SOURCES...): a program linked with one console layer, linked by
+# the C compiler driver so that no C++ run-time library can come in.
+function(add_console_program name layer)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)
+endfunction()

@@ -1,0 +1,16 @@
+# Toolchain of the release programs: static, against musl, whose start-up costs next to nothing.
+# Where musl is not installed, the build falls back to a static glibc build and says so.
+set(CMAKE_C_COMPILER gcc)
+set(CMAKE_CXX_COMPILER g++)
+set(DAYSTEP_MUSL_SPECS /usr/lib/x86_64-linux-musl/musl-gcc.specs)
+if(EXISTS ${DAYSTEP_MUSL_SPECS})
+  set(CMAKE_C_FLAGS_INIT "-specs=${DAYSTEP_MUSL_SPECS}")
+  set(CMAKE_CXX_FLAGS_INIT "-specs=${DAYSTEP_MUSL_SPECS}")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")  # the compile flags, specs included, reach the link too
+  set(DAYSTEP_LIBC musl CACHE INTERNAL "C library of the programs")
+else()
+  message(WARNING "musl is not installed (apt-get install musl-tools): the release programs are "
+                  "built static against glibc, and start several times slower.")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  set(DAYSTEP_LIBC glibc CACHE INTERNAL "C library of the programs")
+endif()

@@ -1,0 +1,183 @@
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // register names in ucontext_t
+#endif
+#include "console/common/posix/host_posix.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+extern "C" const char __executable_start[];  // set by the linker at the first byte of the image
+
+namespace common::posix {
+namespace {
+
+signal_events handlers;
+
+// Set by the SIGINT handler when it cannot act at once; looked at by the layer's next operation.
+volatile sig_atomic_t interrupt_noticed;
+// Set while a read waits: the read touches no output state, so the handler may take the exit path
+// itself. A flag tested before the read call would leave a window in which the signal lands just
+// before the call and the program waits on.
+volatile sig_atomic_t waiting_in_read;
+volatile sig_atomic_t exit_begun;
+
+// The alternate signal stack: a stack overflow leaves no room on the program's own stack.
+alignas(16) unsigned char alternate_stack_area[32 * 1024];
+
+void on_interrupt(int) {
+    if (exit_begun) return;
+    if (waiting_in_read) {
+        waiting_in_read = 0;
+        handlers.interrupt();
+    }
+    interrupt_noticed = 1;
+}
+
+uintptr_t context_pc(const ucontext_t* context) {
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+    return static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+    return static_cast<uintptr_t>(context->uc_mcontext.pc);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+uintptr_t context_sp(const ucontext_t* context) {
+#if defined(__x86_64__)
+    return static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);
+#elif defined(__i386__)
+    return static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_ESP]);
+#elif defined(__aarch64__)
+    return static_cast<uintptr_t>(context->uc_mcontext.sp);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+void on_fault(int signal, siginfo_t* info, void* context) {
+    const auto* ucontext = static_cast<const ucontext_t*>(context);
+    fault_info fault{signal, info->si_code, context_pc(ucontext),
+                     reinterpret_cast<uintptr_t>(info->si_addr), context_sp(ucontext)};
+    handlers.fault(fault);
+}
+
+void set_handler(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO | flags;
+    sigaction(signal, &action, nullptr);
+}
+
+// Waits until the descriptor is ready, for a descriptor that the caller left non-blocking.
+void wait_ready(int fd, short events) {
+    struct pollfd ready = {fd, events, 0};
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        if (interrupt_noticed) act_on_interrupt();
+    }
+}
+
+}  // namespace
+
+void install_signals(const signal_events& events, unsigned faults, bool alternate_stack) {
+    handlers = events;
+    int fault_flags = 0;
+    if (alternate_stack) {
+        stack_t stack;
+        stack.ss_sp = alternate_stack_area;
+        stack.ss_size = sizeof alternate_stack_area;
+        stack.ss_flags = 0;
+        sigaltstack(&stack, nullptr);
+        fault_flags = SA_ONSTACK;
+    }
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_interrupt;  // no SA_RESTART: a blocked write returns EINTR
+    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = SIG_IGN;  // a closed pipe is a failed write, not the end of the process
+    sigaction(SIGPIPE, &action, nullptr);
+    if (faults & fault_arithmetic) set_handler(SIGFPE, on_fault, fault_flags);
+    if (faults & fault_memory) {
+        set_handler(SIGSEGV, on_fault, fault_flags);
+        set_handler(SIGBUS, on_fault, fault_flags);
+        set_handler(SIGILL, on_fault, fault_flags);
+    }
+}
+
+void act_on_interrupt() {
+    if (interrupt_noticed && !exit_begun) {
+        interrupt_noticed = 0;
+        handlers.interrupt();
+    }
+}
+
+void begin_exit() { exit_begun = 1; }
+
+int read_fd(int fd, void* buffer, size_t size, size_t* got) {
+    for (;;) {
+        waiting_in_read = 1;
+        act_on_interrupt();
+        ssize_t count = read(fd, buffer, size);
+        waiting_in_read = 0;
+        if (count >= 0) {
+            *got = static_cast<size_t>(count);
+            return 0;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waiting_in_read = 1;
+            wait_ready(fd, POLLIN);
+            waiting_in_read = 0;
+            continue;
+        }
+        *got = 0;
+        return errno;
+    }
+}
+
+int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
+    for (;;) {
+        ssize_t count = write(fd, buffer, size);
+        if (count >= 0) {
+            *written = static_cast<size_t>(count);
+            return 0;
+        }
+        if (errno == EINTR) {
+            act_on_interrupt();
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_ready(fd, POLLOUT);
+            continue;
+        }
+        *written = 0;
+        return errno;
+    }
+}
+
+bool is_char_device(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool is_terminal(int fd) {
+    struct termios settings;
+    return tcgetattr(fd, &settings) == 0;
+}
+
+uintptr_t image_base() { return reinterpret_cast<uintptr_t>(__executable_start); }
+
+void exit_process(int status) { _exit(status); }
+
+}  // namespace common::posix

@@ -1,0 +1,65 @@
+// The POSIX plumbing that both console layers' Linux system interfaces share: retrying reads and
+// writes on file descriptors, the device test, the image base, process exit, and the signal
+// handling that turns a keyboard interrupt or a processor fault into a call back into the layer.
+//
+// Only the layers' own host files include this; it declares nothing from a system header, so the
+// layers above stay free of them.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace common::posix {
+
+// What a fault handler learns about the fault: the signal, its si_code, the faulting instruction,
+// the faulting data address and the stack pointer at the fault.
+struct fault_info {
+    int signal;
+    int code;
+    uintptr_t pc;
+    uintptr_t address;
+    uintptr_t sp;
+};
+
+struct signal_events {
+    // Called when the keyboard interrupt (SIGINT) is acted on; does not return.
+    void (*interrupt)();
+    // Called from the handler of a fault signal; does not return.
+    void (*fault)(const fault_info&);
+};
+
+enum fault_signals : unsigned {
+    fault_arithmetic = 1u,  // SIGFPE
+    fault_memory = 2u,      // SIGSEGV, SIGBUS, SIGILL
+};
+
+// Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE, and the
+// chosen fault handlers, on an alternate signal stack when asked (so that a stack overflow can
+// still be reported).
+void install_signals(const signal_events& events, unsigned faults, bool alternate_stack);
+
+// Acts on a keyboard interrupt noticed while the layer was not waiting, unless the exit path has
+// begun. The layers call it at each of their operations.
+void act_on_interrupt();
+
+// From here on a keyboard interrupt changes nothing.
+void begin_exit();
+
+// One read: retried on EINTR (an interrupt that arrives while waiting is acted on inside the
+// handler itself), waited for with poll on EAGAIN. Returns 0 or the errno value.
+int read_fd(int fd, void* buffer, size_t size, size_t* got);
+
+// One write: retried on EINTR unless a keyboard interrupt is to be acted on, waited for with poll
+// on EAGAIN. Returns 0 or the errno value; *written may be less than size.
+int write_fd(int fd, const void* buffer, size_t size, size_t* written);
+
+bool is_char_device(int fd);
+bool is_terminal(int fd);
+
+// The address at which the program's executable image starts, so that code addresses can be
+// reported as offsets that stay the same from run to run.
+uintptr_t image_base();
+
+[[noreturn]] void exit_process(int status);
+
+}  // namespace common::posix

@@ -1,0 +1,119 @@
+// The result check, run-time errors, the report and the exit path: the one way the program ends.
+#include "console/win32/layer_state.h"
+
+namespace win32 {
+namespace {
+
+bool exit_begun;
+
+void put_text(const char* text) {
+    uint32_t length = 0;
+    while (text[length] != 0) ++length;
+    put_bytes(report, reinterpret_cast<const uint8_t*>(text), length);
+}
+
+void put_decimal(uint16_t value) {
+    uint8_t digits[5];
+    uint32_t start = sizeof digits;
+    do {
+        digits[--start] = static_cast<uint8_t>('0' + value % 10);
+        value = static_cast<uint16_t>(value / 10);
+    } while (value != 0);
+    put_bytes(report, digits + start, sizeof digits - start);
+}
+
+// A code address as 8 upper-case hexadecimal digits: the low 32 bits of its offset into the
+// program's image, the same from run to run wherever the system loads the program.
+void put_place(uintptr_t address) {
+    uint32_t offset = static_cast<uint32_t>(address - host::image_base());
+    uint8_t digits[8];
+    for (int i = 7; i >= 0; --i) {
+        digits[i] = static_cast<uint8_t>("0123456789ABCDEF"[offset & 15]);
+        offset >>= 4;
+    }
+    put_bytes(report, digits, sizeof digits);
+}
+
+void end_report_line() {
+    put_bytes(report, line_end, sizeof line_end);
+    flush_stream(report);
+}
+
+// Four lines: the error and its place, the place again, the one level of the call chain (the
+// main body, whose caller is the start-up code), and an empty line.
+void write_report() {
+    put_text("Runtime error ");
+    put_decimal(error.number);
+    put_text(" at $");
+    put_place(error.error_place);
+    end_report_line();
+    put_text("  $");
+    put_place(error.error_place);
+    end_report_line();
+    put_text("  $");
+    put_place(error.chain_start);
+    end_report_line();
+    end_report_line();
+}
+
+void record_error(uint16_t number, uintptr_t place) {
+    error.recorded = true;
+    error.number = number;
+    error.error_place = place;
+    error.chain_start = body_return;
+}
+
+// At the exit a flush hands over every waiting byte, with or without a flush operation.
+void final_flush(text_stream& stream) {
+    if (stream.mode == stream_mode::output && io_result == 0) stream.transfer(stream);
+}
+
+[[noreturn]] void take_exit_path(uint32_t code) {
+    exit_begun = true;
+    host::begin_exit();
+    halt_code = code;
+    if (error.recorded) write_report();
+    final_flush(output);
+    // Output lost at the end of an otherwise normal run is a failure, not a success.
+    if (!error.recorded && io_result != 0) {
+        uint16_t number = io_result;
+        io_result = 0;
+        record_error(number, body_place);
+        halt_code = number;
+        write_report();
+    }
+    final_flush(error_output);
+    final_flush(report);
+    final_flush(error_spare);
+    host::exit_process(halt_code);
+}
+
+}  // namespace
+
+void raise_error(uint16_t number, uintptr_t place) {
+    // A fault while the exit path runs ends the process with the status already decided.
+    if (exit_begun) host::exit_process(halt_code);
+    record_error(number, place);
+    take_exit_path(number);
+}
+
+void check_io() {
+    enter_operation();
+    if (io_result != 0) {
+        uint16_t number = io_result;
+        io_result = 0;  // cleared first, so that the report can be written
+        raise_error(number, body_place);
+    }
+}
+
+void run_error(uint16_t number) {
+    raise_error(number, reinterpret_cast<uintptr_t>(
+                            __builtin_extract_return_addr(__builtin_return_address(0))));
+}
+
+void halt_program(uint32_t code) {
+    enter_operation();
+    take_exit_path(code);
+}
+
+}  // namespace win32

@@ -1,0 +1,52 @@
+// The Windows console services that the layer needs, as a thin interface. Each system has one
+// implementation file beside this header; the layer above it includes no system header.
+//
+// Error codes are Windows system error codes (0 means success), so that every implementation
+// reports a failure in the same terms and the layer maps them in one place.
+#pragma once
+
+#include <stdint.h>
+
+namespace win32::host {
+
+using handle = intptr_t;
+
+enum class standard { input, output, error };
+
+// Windows error codes that the layer itself tells apart.
+constexpr uint32_t error_broken_pipe = 109;
+
+handle standard_handle(standard which);
+
+// One read call of up to size bytes; *got is 0 at the end of the input.
+uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got);
+
+// One write call; *written may be less than size.
+uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written);
+
+// The handle's file type is the character type (a console, the null device).
+bool is_char_device(handle h);
+
+// Code addresses are reported as offsets from this address.
+uintptr_t image_base();
+
+struct events {
+    // The console control-C event is acted on; does not return.
+    void (*interrupt)();
+    // A processor or system fault at place, already turned into its run-time error number;
+    // does not return.
+    void (*fault)(uint16_t error, uintptr_t place);
+};
+
+// The unhandled-fault filter and the control-C handler.
+void install_handlers(const events& to_call);
+
+// Acts on a control-C event that arrived while the layer was not waiting.
+void act_on_interrupt();
+
+// From here on a control-C event changes nothing.
+void begin_exit();
+
+[[noreturn]] void exit_process(uint32_t status);
+
+}  // namespace win32::host

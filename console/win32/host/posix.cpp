@@ -1,0 +1,92 @@
+// Linux implementation of the Windows console services: descriptors 0, 1 and 2 stand for the
+// standard handles, errno values are given the Windows codes of the same meaning, and signals
+// stand for the unhandled-fault filter and the control-C event.
+#include "console/win32/host/host.h"
+
+#include <errno.h>
+#include <signal.h>
+
+#include "console/common/posix/host_posix.h"
+
+namespace win32::host {
+namespace {
+
+namespace px = common::posix;
+
+events layer_events;
+
+// Windows codes of the same meaning as the errno values of a failed call.
+constexpr uint32_t error_invalid_handle = 6;
+constexpr uint32_t error_access_denied = 5;
+constexpr uint32_t error_read_fault = 30;
+constexpr uint32_t error_gen_failure = 31;
+
+uint32_t windows_error(int error) {
+    switch (error) {
+        case EBADF: return error_invalid_handle;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return error_access_denied;
+        case EIO: return error_gen_failure;
+        default: return error_read_fault;
+    }
+}
+
+// The fault table, by signal and si_code.
+uint16_t fault_error(const px::fault_info& fault) {
+    if (fault.signal == SIGFPE) {
+        switch (fault.code) {
+            case FPE_INTOVF: return 215;
+            case FPE_FLTOVF: return 205;
+            case FPE_FLTUND: return 206;
+            case FPE_FLTRES:
+            case FPE_FLTINV:
+            case FPE_FLTSUB: return 207;
+            default: return 200;  // FPE_INTDIV, FPE_FLTDIV and any other
+        }
+    }
+    // A segmentation fault close to the stack pointer is the stack running into its guard page.
+    constexpr uintptr_t near_stack = 64 * 1024;
+    if (fault.signal == SIGSEGV && fault.address + near_stack >= fault.sp &&
+        fault.address <= fault.sp + near_stack)
+        return 202;
+    return 216;
+}
+
+void on_fault(const px::fault_info& fault) { layer_events.fault(fault_error(fault), fault.pc); }
+
+}  // namespace
+
+handle standard_handle(standard which) { return static_cast<handle>(which); }
+
+uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got) {
+    size_t count = 0;
+    int error = px::read_fd(static_cast<int>(from), buffer, size, &count);
+    *got = static_cast<uint32_t>(count);
+    return error == 0 ? 0 : windows_error(error);
+}
+
+uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written) {
+    size_t count = 0;
+    int error = px::write_fd(static_cast<int>(to), buffer, size, &count);
+    *written = static_cast<uint32_t>(count);
+    return error == 0 ? 0 : windows_error(error);
+}
+
+bool is_char_device(handle h) { return px::is_char_device(static_cast<int>(h)); }
+
+uintptr_t image_base() { return px::image_base(); }
+
+void install_handlers(const events& to_call) {
+    layer_events = to_call;
+    px::install_signals({to_call.interrupt, on_fault}, px::fault_arithmetic | px::fault_memory,
+                        /*alternate_stack=*/true);
+}
+
+void act_on_interrupt() { px::act_on_interrupt(); }
+
+void begin_exit() { px::begin_exit(); }
+
+void exit_process(uint32_t status) { px::exit_process(static_cast<int>(status)); }
+
+}  // namespace win32::host

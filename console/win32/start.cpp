@@ -1,0 +1,75 @@
+// The layer's state, the system transfer operations and start-up.
+//
+// Every global starts as zero (the system hands a new process zeroed memory), so the streams are
+// closed, io_result is 0 and the error record is empty before console_start runs.
+#include "console/win32/layer_state.h"
+
+namespace win32 {
+
+text_stream input;
+text_stream output;
+text_stream report;
+text_stream error_output;
+text_stream error_spare;
+uint16_t io_result;
+uint32_t halt_code;
+error_record error;
+uintptr_t body_place;
+uintptr_t body_return;
+
+namespace {
+
+// A failed read counts as the end of the input; it sets io_result to the system's code mapped as
+// a console program reports it. A broken pipe is the end of the input and no failure at all.
+uint16_t mapped_read_error(uint32_t code) {
+    if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);
+    if (code == 32 || code == 145 || code == 183) return 5;
+    return static_cast<uint16_t>(code);
+}
+
+void on_interrupt() { raise_error(217, body_place); }
+
+void on_fault(uint16_t number, uintptr_t place) { raise_error(number, place); }
+
+void open_stream(text_stream& stream, host::standard which, stream_mode mode, bool char_device) {
+    stream.handle = host::standard_handle(which);
+    stream.mode = mode;
+    stream.position = 0;
+    stream.end = 0;
+    stream.transfer = mode == stream_mode::input ? read_from_handle : write_to_handle;
+    stream.flush = mode == stream_mode::output && char_device ? write_to_handle : nullptr;
+}
+
+}  // namespace
+
+void read_from_handle(text_stream& stream) {
+    uint32_t got = 0;
+    uint32_t code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
+    stream.position = 0;
+    stream.end = static_cast<uint16_t>(got);
+    if (code != 0 && code != host::error_broken_pipe) io_result = mapped_read_error(code);
+}
+
+void write_to_handle(text_stream& stream) {
+    uint32_t waiting = stream.position;
+    stream.position = 0;
+    if (waiting == 0) return;  // nothing to hand over: no write call
+    uint32_t written = 0;
+    uint32_t code = host::write(stream.handle, stream.buffer, waiting, &written);
+    if (code != 0 || written != waiting) io_result = 101;
+}
+
+void start_console(void* caller) {
+    body_return = reinterpret_cast<uintptr_t>(caller);
+    host::install_handlers({on_interrupt, on_fault});
+    bool output_is_device = host::is_char_device(host::standard_handle(host::standard::output));
+    bool error_is_device = host::is_char_device(host::standard_handle(host::standard::error));
+    open_stream(input, host::standard::input, stream_mode::input, false);
+    open_stream(output, host::standard::output, stream_mode::output, output_is_device);
+    open_stream(error_output, host::standard::error, stream_mode::output, error_is_device);
+    open_stream(report, host::standard::output, stream_mode::output, output_is_device);
+    open_stream(error_spare, host::standard::error, stream_mode::output, error_is_device);
+    io_result = 0;
+}
+
+}  // namespace win32

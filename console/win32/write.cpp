@@ -1,0 +1,64 @@
+// Output: numbers in decimal, the line end, and the end of a statement.
+#include "console/win32/layer_state.h"
+
+namespace win32 {
+namespace {
+
+// A write on a stream that is not in output mode: 105 on an input stream, 103 on a closed one.
+bool writable(text_stream& stream) {
+    if (stream.mode == stream_mode::output) return true;
+    io_result = stream.mode == stream_mode::input ? 105 : 103;
+    return false;
+}
+
+}  // namespace
+
+void put_bytes(text_stream& stream, const uint8_t* bytes, uint32_t count) {
+    for (;;) {
+        uint32_t room = uint32_t{stream_buffer_size} - stream.position;
+        if (io_result != 0 || count <= room) break;
+        for (uint32_t i = 0; i < room; ++i) stream.buffer[stream.position + i] = bytes[i];
+        stream.position = stream_buffer_size;
+        bytes += room;
+        count -= room;
+        stream.transfer(stream);
+    }
+    if (io_result != 0) return;
+    for (uint32_t i = 0; i < count; ++i) stream.buffer[stream.position + i] = bytes[i];
+    stream.position = static_cast<uint16_t>(stream.position + count);
+}
+
+void flush_stream(text_stream& stream) {
+    if (io_result == 0 && stream.flush != nullptr) stream.flush(stream);
+}
+
+void write_number(text_stream& stream, int32_t value, int32_t width) {
+    enter_operation();
+    if (io_result != 0 || !writable(stream)) return;
+    uint8_t digits[11];
+    uint32_t start = sizeof digits;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[--start] = static_cast<uint8_t>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--start] = '-';
+    const int32_t length = static_cast<int32_t>(sizeof digits - start);
+    static constexpr uint8_t space = ' ';
+    for (int32_t pad = width - length; pad > 0 && io_result == 0; --pad) put_bytes(stream, &space, 1);
+    put_bytes(stream, digits + start, static_cast<uint32_t>(length));
+}
+
+void end_write_line(text_stream& stream) {
+    enter_operation();
+    if (io_result != 0 || !writable(stream)) return;
+    put_bytes(stream, line_end, sizeof line_end);
+    flush_stream(stream);
+}
+
+void end_statement(text_stream& stream) {
+    enter_operation();
+    flush_stream(stream);
+}
+
+}  // namespace win32
