@@ -9,10 +9,10 @@ target_compile_options(console_flags INTERFACE
   -fno-asynchronous-unwind-tables)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
-# add_console_program(NAME LAYER SOURCES...): a program linked with one console layer, linked by
-# the C compiler driver so that no C++ run-time library can come in.
+# add_console_program(NAME LAYER SOURCES...): a program on one console layer, with the layer's
+# entry point (which calls the main body), linked by the C compiler driver so that no C++ run-time library can come in.
 function(add_console_program name layer)
-  add_executable(${name} ${ARGN})
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)
 endfunction()

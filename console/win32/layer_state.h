@@ -44,6 +44,9 @@ void put_bytes(text_stream& stream, const uint8_t* bytes, uint32_t count);
 // Calls the flush operation of a stream that has one, unless an I/O result is pending.
 void flush_stream(text_stream& stream);
 
+// The I/O result of a failed read: the system's code as a console program reports it.
+uint16_t read_error_result(uint32_t system_code);
+
 [[noreturn]] void raise_error(uint16_t number, uintptr_t place);
 
 }  // namespace win32

@@ -19,14 +19,6 @@ uintptr_t body_return;
 
 namespace {
 
-// A failed read counts as the end of the input; it sets io_result to the system's code mapped as
-// a console program reports it. A broken pipe is the end of the input and no failure at all.
-uint16_t mapped_read_error(uint32_t code) {
-    if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);
-    if (code == 32 || code == 145 || code == 183) return 5;
-    return static_cast<uint16_t>(code);
-}
-
 void on_interrupt() { raise_error(217, body_place); }
 
 void on_fault(uint16_t number, uintptr_t place) { raise_error(number, place); }
@@ -42,12 +34,20 @@ void open_stream(text_stream& stream, host::standard which, stream_mode mode, bo
 
 }  // namespace
 
+uint16_t read_error_result(uint32_t code) {
+    if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);  // critical errors
+    if (code == 32 || code == 145 || code == 183) return 5;                   // access denied
+    return static_cast<uint16_t>(code);
+}
+
+// A failed read counts as the end of the input and sets io_result; a broken pipe is the end of
+// the input and no failure at all.
 void read_from_handle(text_stream& stream) {
     uint32_t got = 0;
     uint32_t code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
     stream.position = 0;
     stream.end = static_cast<uint16_t>(got);
-    if (code != 0 && code != host::error_broken_pipe) io_result = mapped_read_error(code);
+    if (code != 0 && code != host::error_broken_pipe) io_result = read_error_result(code);
 }
 
 void write_to_handle(text_stream& stream) {

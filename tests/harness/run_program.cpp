@@ -1,0 +1,353 @@
+#include "tests/harness/run_program.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace harness {
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + strerror(errno));
+}
+
+std::string temp_dir() {
+    char pattern[] = "/tmp/daystep-run-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) fail("mkdtemp");
+    return pattern;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void write_all(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the program has gone or closed its input
+        done += static_cast<size_t>(n);
+    }
+}
+
+// A pseudo-terminal pair in canonical mode; the slave's output processing can be turned off.
+struct terminal_pair {
+    int master = -1;
+    int slave = -1;
+};
+
+terminal_pair open_terminal(bool raw_output) {
+    terminal_pair pair;
+    pair.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (pair.master < 0 || grantpt(pair.master) != 0 || unlockpt(pair.master) != 0) fail("openpt");
+    pair.slave = open(ptsname(pair.master), O_RDWR | O_NOCTTY);
+    if (pair.slave < 0) fail("open slave");
+    // Typed input is not echoed, so that what the master reads is what the program wrote.
+    struct termios settings;
+    tcgetattr(pair.slave, &settings);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (raw_output) settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(pair.slave, TCSANOW, &settings);
+    return pair;
+}
+
+bool handler_installed(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long mask = strtoull(line.c_str() + 7, nullptr, 16);
+            return (mask >> (signal - 1)) & 1;
+        }
+    }
+    return false;
+}
+
+void drain(int fd, std::string& into) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return;  // end, EAGAIN, or EIO from a terminal master whose slave is closed
+    }
+}
+
+}  // namespace
+
+run_result run(const std::string& program, const run_options& options) {
+    // A program that ends without reading its input must not take the test down with it.
+    signal(SIGPIPE, SIG_IGN);
+    const std::string dir = temp_dir();
+    run_result result;
+
+    // Standard input.
+    int child_in = -1;
+    int feed = -1;  // where the parent writes the input
+    bool keep_open = options.input == input_kind::open_pipe;
+    terminal_pair terminal;
+    bool input_terminal = options.input == input_kind::terminal;
+    bool output_terminal = options.output == output_kind::terminal;
+    if (input_terminal || output_terminal) terminal = open_terminal(output_terminal);
+
+    switch (options.input) {
+        case input_kind::bytes:
+        case input_kind::open_pipe: {
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
+            child_in = fds[0];
+            feed = fds[1];
+            break;
+        }
+        case input_kind::file:
+            write_file(dir + "/stdin", options.stdin_bytes);
+            child_in = open((dir + "/stdin").c_str(), O_RDONLY | O_CLOEXEC);
+            break;
+        case input_kind::terminal:
+            child_in = terminal.slave;
+            feed = terminal.master;
+            break;
+        case input_kind::directory:
+            child_in = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            break;
+        case input_kind::null_device:
+            child_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            break;
+        case input_kind::closed:
+            break;
+    }
+
+    // Standard output and standard error.
+    int child_out = -1;
+    int out_read = -1;
+    const std::string out_file = dir + "/stdout";
+    switch (options.output) {
+        case output_kind::pipe:
+        case output_kind::broken_pipe: {
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) fail("pipe");
+            child_out = fds[1];
+            out_read = fds[0];
+            if (options.output == output_kind::broken_pipe) {
+                close(out_read);
+                out_read = -1;
+            }
+            break;
+        }
+        case output_kind::file:
+            child_out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            break;
+        case output_kind::terminal:
+            child_out = terminal.slave;
+            out_read = terminal.master;
+            break;
+        case output_kind::full_device:
+            child_out = open("/dev/full", O_WRONLY | O_CLOEXEC);
+            break;
+        case output_kind::null_device:
+            child_out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            break;
+        case output_kind::closed:
+            break;
+    }
+    int err_fds[2];
+    if (pipe2(err_fds, O_CLOEXEC) != 0) fail("pipe");
+
+    // Everything the child needs, made before the fork.
+    std::vector<std::string> words = options.launcher;
+    words.push_back(program);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (const auto& entry : options.environment) environment.push_back(entry);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid < 0) fail("fork");
+    if (pid == 0) {
+        // Its own session, so that a terminal given to it is its controlling terminal.
+        setsid();
+        if (input_terminal || output_terminal) ioctl(terminal.slave, TIOCSCTTY, 0);
+        int targets[3] = {child_in, child_out, err_fds[1]};
+        // Move the descriptors out of the way first, so one dup2 never overwrites another.
+        for (int& fd : targets)
+            if (fd >= 0) fd = fcntl(fd, F_DUPFD, 10);
+        for (int target = 0; target < 3; ++target) {
+            if (targets[target] >= 0) {
+                dup2(targets[target], target);
+            } else {
+                close(target);
+            }
+        }
+        if (options.nonblocking) {
+            for (int fd = 0; fd < 2; ++fd) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+        sigset_t all;
+        sigemptyset(&all);
+        sigprocmask(SIG_SETMASK, &all, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+
+    // The parent keeps only its own ends.
+    if (child_in >= 0 && child_in != terminal.slave) close(child_in);
+    if (child_out >= 0 && child_out != terminal.slave) close(child_out);
+    if (terminal.slave >= 0) close(terminal.slave);
+    close(err_fds[1]);
+    int err_read = err_fds[0];
+
+    std::atomic<bool> finished{false};
+    const bool closes_after_input = options.input == input_kind::bytes;
+    std::thread feeder;
+    if (feed >= 0) {
+        feeder = std::thread([&, feed] {
+            write_all(feed, options.stdin_bytes);
+            for (const auto& piece : options.chunks) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(piece.pause_ms));
+                if (finished) break;
+                write_all(feed, piece.bytes);
+            }
+            if (closes_after_input) close(feed);
+        });
+    }
+
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(options.timeout_ms);
+    if (options.on_started) {
+        while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
+            int status;
+            if (waitpid(pid, &status, WNOHANG | WNOWAIT) == pid) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        options.on_started(pid);
+    }
+
+    // Collect output until the program has ended, then what it left in the pipes.
+    int status = 0;
+    for (;;) {
+        struct pollfd fds[2];
+        int count = 0;
+        if (out_read >= 0) fds[count++] = {out_read, POLLIN, 0};
+        fds[count++] = {err_read, POLLIN, 0};
+        poll(fds, static_cast<nfds_t>(count), 5);
+        for (int i = 0; i < count; ++i) {
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                char buffer[65536];
+                ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+                if (n > 0) (fds[i].fd == err_read ? result.err : result.out).append(buffer, n);
+            }
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (clock_type::now() > deadline) {
+            result.timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+    }
+    finished = true;
+    if (out_read >= 0) {
+        fcntl(out_read, F_SETFL, fcntl(out_read, F_GETFL) | O_NONBLOCK);
+        drain(out_read, result.out);
+    }
+    fcntl(err_read, F_SETFL, fcntl(err_read, F_GETFL) | O_NONBLOCK);
+    drain(err_read, result.err);
+    if (feeder.joinable()) feeder.join();
+    if (feed >= 0 && !closes_after_input) close(feed);
+    if (out_read >= 0 && out_read != feed) close(out_read);
+    close(err_read);
+
+    if (options.output == output_kind::file) result.out = read_file(out_file);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+
+    std::string cleanup = "rm -rf '" + dir + "'";
+    if (system(cleanup.c_str()) != 0) { /* a leftover temporary folder is harmless */ }
+    return result;
+}
+
+std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }
+
+std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
+
+bool have_tool(const std::string& name) {
+    std::string command = "command -v '" + name + "' >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+std::string escaped(const std::string& bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c == '\r') text += "\\r";
+        else if (c == '\n') text += "\\n";
+        else if (c == '\t') text += "\\t";
+        else if (c == '\\') text += "\\\\";
+        else if (c < 32 || c >= 127) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            text += hex;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text;
+}
+
+std::string unescaped(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes += text[i];
+            continue;
+        }
+        char next = text[++i];
+        if (next == 'r') bytes += '\r';
+        else if (next == 'n') bytes += '\n';
+        else if (next == 't') bytes += '\t';
+        else if (next == 'x' && i + 2 < text.size()) {
+            bytes += static_cast<char>(strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += next;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace harness

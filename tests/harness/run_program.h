@@ -1,0 +1,91 @@
+// The one way the tests run a built program: its standard input and output on real pipes, files,
+// pseudo-terminals or devices, an optional launcher (strace, valgrind, an emulator), a hook for
+// signals once the program's handlers are in place, and everything it left behind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+enum class input_kind {
+    bytes,      // a pipe that delivers the input (then the chunks) and is closed
+    open_pipe,  // a pipe that delivers the input and the chunks, then stays open until the end
+    file,       // a regular file holding the input
+    terminal,   // a pseudo-terminal in canonical mode; the input is typed into it
+    directory,  // a directory: every read fails
+    closed,     // descriptor 0 closed
+    null_device,
+};
+
+enum class output_kind {
+    pipe,
+    file,
+    terminal,  // a pseudo-terminal with output processing off, so bytes arrive as written
+    full_device,
+    closed,
+    broken_pipe,  // a pipe whose reader has gone before the program starts
+    null_device,
+};
+
+struct chunk {
+    std::string bytes;
+    int pause_ms;  // waited before these bytes are delivered
+};
+
+struct run_options {
+    input_kind input = input_kind::bytes;
+    std::string stdin_bytes;
+    std::vector<chunk> chunks;  // more input after the first bytes (pipes and terminals)
+    output_kind output = output_kind::pipe;
+    std::vector<std::string> launcher;  // words put before the program, e.g. strace and its options
+    std::vector<std::string> environment;  // extra NAME=value entries
+    // Called once the program runs with a handler installed for hook_signal (looked up in
+    // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher.
+    std::function<void(pid_t)> on_started;
+    int hook_signal = 2;  // SIGINT
+    bool nonblocking = false;  // leave standard input and output O_NONBLOCK
+    int timeout_ms = 20000;
+};
+
+struct run_result {
+    std::string out;  // what reached standard output (a file, a pipe or the terminal)
+    std::string err;  // what reached standard error
+    int status = -1;  // the exit status, or -1 when a signal ended the program
+    int signal = 0;   // the signal that ended it
+    bool timed_out = false;
+};
+
+run_result run(const std::string& program, const run_options& options = {});
+
+// Path of a program under test: the release programs where the build names them, else this
+// build's own.
+std::string program_path(const std::string& name);
+
+// Path of a test-only fixture program of this build.
+std::string fixture_path(const std::string& name);
+
+// Whether a tool is on the PATH.
+bool have_tool(const std::string& name);
+
+// Bytes shown with C escapes, for readable failure messages.
+std::string escaped(const std::string& bytes);
+
+// Expands \r \n \t \\ and \xNN.
+std::string unescaped(const std::string& text);
+
+}  // namespace harness
+
+// Skips a test whose tool is missing with one loud line; with CI=true the skip is a failure.
+#define REQUIRE_TOOL(tool)                                                              \
+    do {                                                                                \
+        if (!::harness::have_tool(tool)) {                                              \
+            const char* ci = getenv("CI");                                              \
+            if (ci != nullptr && std::string(ci) == "true")                             \
+                FAIL() << "MISSING TOOL: " << (tool) << " is needed and CI=true";       \
+            GTEST_SKIP() << "SKIPPED: " << (tool) << " is not installed";               \
+        }                                                                               \
+    } while (0)

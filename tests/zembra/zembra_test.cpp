@@ -1,0 +1,179 @@
+// zembra run for real: the case table over pipes and files, the run-time error report, when bytes
+// reach the system, failing streams, the interrupt and the binary itself.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <regex>
+
+#include "tests/harness/run_program.h"
+#include "tests/harness/syscalls.h"
+#include "tests/zembra/case_table.h"
+
+namespace {
+
+using harness::input_kind;
+using harness::output_kind;
+using harness::run_options;
+
+const std::string zembra = harness::program_path("zembra");
+
+// The four-line report: the error and its place, the place again, the main body's caller, an
+// empty line; each line ended by CR LF.
+const std::regex report_form(
+    "Runtime error ([0-9]+) at \\$([0-9A-F]{8})\r\n  \\$\\2\r\n  \\$[0-9A-F]{8}\r\n\r\n");
+
+// The error number of a report, or -1 when the bytes are not exactly one report.
+int reported_error(const std::string& out) {
+    std::smatch match;
+    if (!std::regex_match(out, match, report_form)) return -1;
+    return std::stoi(match[1]);
+}
+
+std::string report_place(const std::string& out) {
+    std::smatch match;
+    return std::regex_match(out, match, report_form) ? match[2].str() : "";
+}
+
+struct stream_pairing {
+    const char* name;
+    input_kind input;
+    output_kind output;
+};
+
+TEST(zembra, case_table_over_pipes_and_files) {
+    const stream_pairing pairings[] = {
+        {"pipe to pipe", input_kind::bytes, output_kind::pipe},
+        {"file to file", input_kind::file, output_kind::file},
+    };
+    for (const auto& row : zembra_cases::load()) {
+        for (const auto& pairing : pairings) {
+            SCOPED_TRACE(std::string(pairing.name) + ", input \"" + harness::escaped(row.input) + "\"");
+            run_options options;
+            options.input = pairing.input;
+            options.output = pairing.output;
+            options.stdin_bytes = row.input;
+            auto result = harness::run(zembra, options);
+            EXPECT_EQ(result.status, row.status);
+            if (row.reported_error != 0) {
+                EXPECT_EQ(reported_error(result.out), row.reported_error) << harness::escaped(result.out);
+            } else {
+                EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.output));
+            }
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+TEST(zembra, report_place_is_the_same_from_run_to_run_and_differs_between_raise_points) {
+    auto place_for = [](const std::string& input) {
+        run_options options;
+        options.stdin_bytes = input;
+        return report_place(harness::run(zembra, options).out);
+    };
+    const std::string invalid = place_for("abc");
+    const std::string overflow = place_for("9223372036854775807");
+    EXPECT_NE(invalid, "");
+    EXPECT_NE(overflow, "");
+    EXPECT_EQ(place_for("12abc"), invalid);  // the same check after the read
+    EXPECT_EQ(place_for("8528817511"), overflow);  // the same overflow test, on a later day
+    EXPECT_NE(invalid, overflow);
+}
+
+TEST(zembra, every_report_has_the_same_caller_line) {
+    std::regex caller("  \\$([0-9A-F]{8})\r\n\r\n$");
+    std::smatch a, b;
+    run_options options;
+    options.stdin_bytes = "abc";
+    std::string first = harness::run(zembra, options).out;
+    options.stdin_bytes = "9223372036854775807";
+    std::string second = harness::run(zembra, options).out;
+    ASSERT_TRUE(std::regex_search(first, a, caller));
+    ASSERT_TRUE(std::regex_search(second, b, caller));
+    EXPECT_EQ(a[1], b[1]);
+}
+
+struct failure_case {
+    const char* name;
+    input_kind input;
+    output_kind output;
+    int status;
+};
+
+TEST(zembra, failing_streams_end_with_their_error) {
+    const failure_case cases[] = {
+        // A console whose write fails: reported at the line end.
+        {"output /dev/full", input_kind::bytes, output_kind::full_device, 101},
+        // A file or pipe that cannot take the count at exit: a failure, not a success.
+        {"output closed", input_kind::bytes, output_kind::closed, 101},
+        {"output pipe without reader", input_kind::bytes, output_kind::broken_pipe, 101},
+        // A failed first read is the end of the input; the empty text gives 106.
+        {"input a directory", input_kind::directory, output_kind::pipe, 106},
+        {"input closed", input_kind::closed, output_kind::pipe, 106},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        run_options options;
+        options.input = row.input;
+        options.output = row.output;
+        options.stdin_bytes = "27";
+        auto result = harness::run(zembra, options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.status, row.status);
+        if (row.output == output_kind::pipe) EXPECT_EQ(reported_error(result.out), row.status);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
+    run_options options;
+    options.input = input_kind::open_pipe;
+    options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    auto result = harness::run(zembra, options);
+    EXPECT_EQ(result.status, 217);
+    EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(zembra, interrupt_while_waiting_reports_the_place_after_the_read) {
+    run_options waiting;
+    waiting.input = input_kind::open_pipe;
+    waiting.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    std::string first = report_place(harness::run(zembra, waiting).out);
+    std::string second = report_place(harness::run(zembra, waiting).out);
+    EXPECT_NE(first, "");
+    EXPECT_EQ(first, second);
+}
+
+TEST(zembra, count_reaches_a_file_once_at_exit_and_a_terminal_at_the_line_end) {
+    REQUIRE_TOOL("strace");
+    for (auto output : {output_kind::file, output_kind::terminal}) {
+        auto trace = harness::trace_writes(zembra, "27", output);
+        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        ASSERT_EQ(trace.writes.size(), 1u);
+        EXPECT_EQ(trace.writes[0].fd, 1);
+        EXPECT_EQ(trace.writes[0].bytes, "113\r\n");
+    }
+}
+
+TEST(zembra, report_reaches_a_terminal_line_by_line_and_a_file_in_one_write) {
+    REQUIRE_TOOL("strace");
+    auto on_file = harness::trace_writes(zembra, "abc", output_kind::file);
+    if (!on_file.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    ASSERT_EQ(on_file.writes.size(), 1u);
+    EXPECT_EQ(reported_error(on_file.writes[0].bytes), 106);
+    auto on_terminal = harness::trace_writes(zembra, "abc", output_kind::terminal);
+    ASSERT_EQ(on_terminal.writes.size(), 4u);
+    EXPECT_EQ(on_terminal.writes[3].bytes, "\r\n");
+}
+
+TEST(zembra_faults, division_by_zero_is_error_200_with_the_report) {
+    run_options options;
+    options.stdin_bytes = "0";
+    auto result = harness::run(harness::fixture_path("win32_divide_by_zero"), options);
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(reported_error(result.out), 200) << harness::escaped(result.out);
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
