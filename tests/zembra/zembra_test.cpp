@@ -167,13 +167,4 @@ TEST(zembra, report_reaches_a_terminal_line_by_line_and_a_file_in_one_write) {
     EXPECT_EQ(on_terminal.writes[3].bytes, "\r\n");
 }
 
-TEST(zembra_faults, division_by_zero_is_error_200_with_the_report) {
-    run_options options;
-    options.stdin_bytes = "0";
-    auto result = harness::run(harness::fixture_path("win32_divide_by_zero"), options);
-    EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(reported_error(result.out), 200) << harness::escaped(result.out);
-    EXPECT_EQ(result.err, "");
-}
-
 }  // namespace

@@ -1,0 +1,180 @@
+// The Win32-style layer's streams, in process, through memory-backed transfer operations: the
+// read-failure results, the output buffer at its edges, field widths and mode errors.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "console/win32/layer_state.h"
+
+namespace {
+
+using namespace win32;
+
+// Input fills scripted per test: each is either bytes or a failing read with a system code.
+struct fill {
+    std::string bytes;
+    uint32_t failure = 0;
+};
+std::vector<fill> fills;
+size_t next_fill;
+
+void scripted_read(text_stream& stream) {
+    stream.position = 0;
+    stream.end = 0;
+    if (next_fill == fills.size()) return;
+    const fill& f = fills[next_fill++];
+    if (f.failure != 0) {
+        io_result = read_error_result(f.failure);
+        return;
+    }
+    memcpy(stream.buffer, f.bytes.data(), f.bytes.size());
+    stream.end = static_cast<uint16_t>(f.bytes.size());
+}
+
+// Output handed over, one string per transfer; a transfer fails while fail_writes is set.
+std::vector<std::string> handed_over;
+bool fail_writes;
+
+void recording_write(text_stream& stream) {
+    if (fail_writes) {
+        io_result = 101;
+    } else {
+        handed_over.emplace_back(reinterpret_cast<const char*>(stream.buffer), stream.position);
+    }
+    stream.position = 0;
+}
+
+class streams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        memset(&input, 0, sizeof input);
+        memset(&output, 0, sizeof output);
+        input.mode = stream_mode::input;
+        input.transfer = scripted_read;
+        output.mode = stream_mode::output;
+        output.transfer = recording_write;
+        io_result = 0;
+        fills.clear();
+        next_fill = 0;
+        handed_over.clear();
+        fail_writes = false;
+    }
+};
+
+TEST_F(streams, failed_read_codes_become_console_results) {
+    const struct {
+        uint32_t system_code;
+        uint16_t result;
+    } table[] = {{19, 150}, {21, 152}, {30, 161}, {31, 162}, {32, 5}, {145, 5}, {183, 5},
+                 {5, 5},    {6, 6},    {18, 18},  {33, 33}, {109, 109}};
+    for (const auto& row : table) EXPECT_EQ(read_error_result(row.system_code), row.result) << row.system_code;
+}
+
+TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_text) {
+    const struct {
+        const char* name;
+        std::vector<fill> script;
+        int64_t value;
+        uint16_t result;
+    } table[] = {
+        {"blanks, then a failed read", {{"  \r\n"}, {"", 30}}, 0, 161},
+        {"a whole number, then a failed read", {{" 27"}, {"", 31}}, 27, 162},
+        {"a failed first read: empty text", {{"", 6}}, 0, 106},
+        {"invalid text, then a failed read", {{"12a"}, {"", 5}}, 0, 106},
+        {"a number across two fills", {{"  12"}, {"34 "}}, 1234, 0},
+    };
+    for (const auto& row : table) {
+        SetUp();
+        fills = row.script;
+        EXPECT_EQ(read_number(input), row.value) << row.name;
+        EXPECT_EQ(io_result, row.result) << row.name;
+    }
+}
+
+TEST_F(streams, nothing_is_read_while_a_result_is_pending) {
+    fills = {{"27"}};
+    io_result = 101;
+    EXPECT_EQ(read_number(input), 0);
+    EXPECT_EQ(next_fill, 0u);
+    EXPECT_EQ(io_result, 101);
+}
+
+TEST_F(streams, field_widths) {
+    const struct {
+        int32_t value;
+        int32_t width;
+        const char* text;
+    } table[] = {{113, 0, "113"},      {113, 5, "  113"},  {-5, 0, "-5"},   {-5, 3, " -5"},
+                 {0, 0, "0"},          {42, -3, "42"},     {123456, 3, "123456"},
+                 {INT32_MIN, 0, "-2147483648"}, {INT32_MAX, 12, "  2147483647"}};
+    for (const auto& row : table) {
+        SetUp();
+        write_number(output, row.value, row.width);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.buffer), output.position), row.text);
+        EXPECT_TRUE(handed_over.empty());
+    }
+}
+
+TEST_F(streams, the_buffer_is_written_out_only_when_bytes_do_not_fit) {
+    // 256 bytes fit exactly: nothing is handed over yet.
+    write_number(output, 1, 256);
+    EXPECT_TRUE(handed_over.empty());
+    EXPECT_EQ(output.position, 256);
+    // One more byte: the full buffer goes out in one transfer, the byte stays.
+    write_number(output, 7, 0);
+    ASSERT_EQ(handed_over.size(), 1u);
+    EXPECT_EQ(handed_over[0].size(), 256u);
+    EXPECT_EQ(output.position, 1);
+    // An item larger than the buffer fills it, writes it out, and keeps the rest.
+    write_number(output, 9, 600);
+    ASSERT_EQ(handed_over.size(), 3u);
+    EXPECT_EQ(handed_over[1].size(), 256u);
+    EXPECT_EQ(handed_over[2].size(), 256u);
+    EXPECT_EQ(output.position, 601 - 512);
+}
+
+TEST_F(streams, the_line_end_flushes_only_a_stream_with_a_flush_operation) {
+    write_number(output, 113, 0);
+    end_write_line(output);
+    EXPECT_TRUE(handed_over.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(output.buffer), output.position), "113\r\n");
+
+    output.flush = recording_write;
+    end_write_line(output);
+    ASSERT_EQ(handed_over.size(), 1u);
+    EXPECT_EQ(handed_over[0], "113\r\n\r\n");
+}
+
+TEST_F(streams, a_failed_transfer_sets_101_and_empties_the_buffer) {
+    output.flush = recording_write;
+    fail_writes = true;
+    write_number(output, 5, 0);
+    end_write_line(output);
+    EXPECT_EQ(io_result, 101);
+    EXPECT_EQ(output.position, 0);
+    write_number(output, 6, 0);  // nothing more while the result is pending
+    EXPECT_EQ(output.position, 0);
+}
+
+TEST_F(streams, operations_on_the_wrong_mode) {
+    const struct {
+        const char* name;
+        void (*operation)();
+        uint16_t result;
+    } table[] = {
+        {"write on input", [] { write_number(input, 1, 0); }, 105},
+        {"line end on input", [] { end_write_line(input); }, 105},
+        {"read on output", [] { read_number(output); }, 104},
+        {"read on a closed stream", [] { input.mode = stream_mode::closed; read_number(input); }, 103},
+        {"write on a closed stream", [] { output.mode = stream_mode::closed; write_number(output, 1, 0); }, 103},
+    };
+    for (const auto& row : table) {
+        SetUp();
+        row.operation();
+        EXPECT_EQ(io_result, row.result) << row.name;
+    }
+}
+
+}  // namespace
