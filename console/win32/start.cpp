@@ -52,10 +52,12 @@ void read_from_handle(text_stream& stream) {
 
 void write_to_handle(text_stream& stream) {
     uint32_t waiting = stream.position;
-    stream.position = 0;
     if (waiting == 0) return;  // nothing to hand over: no write call
     uint32_t written = 0;
     uint32_t code = host::write(stream.handle, stream.buffer, waiting, &written);
+    // Emptied only now: an interrupt acted on inside the write takes the exit path, whose final
+    // flush must still find the bytes that did not go out.
+    stream.position = 0;
     if (code != 0 || written != waiting) io_result = 101;
 }
 
