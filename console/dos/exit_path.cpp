@@ -1,0 +1,100 @@
+// The result check, run-time errors, the report and the exit path: the one way the program ends.
+//
+// In order: the code and the error's place are recorded, both streams are closed (standard
+// output hands on every waiting byte first), the report line of a run-time error is written
+// straight to handle 1, and the process ends with the low 8 bits of halt_code as its status.
+// Signal dispositions are left as they are: they end with the process.
+#include "console/dos/layer_state.h"
+
+namespace dos {
+namespace {
+
+enum class ending : uint8_t { normal, run_time_error, keyboard_interrupt };
+
+bool exit_begun;
+
+// A place as the program's own: its offset from the start of the executable image (the same from
+// run to run wherever the system loads the program), high 16 bits as the segment, low 16 bits as
+// the offset.
+code_place program_place(uintptr_t address) {
+    const uint32_t offset = static_cast<uint32_t>(address - host::image_base());
+    return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
+}
+
+// Closing hands the waiting bytes of an output stream on, whatever io_result holds. Returns the
+// result of that hand-over.
+uint16_t close_stream(text_stream& stream) {
+    if (stream.mode == stream_mode::closed) return 0;
+    uint16_t handed_over = stream.mode == stream_mode::output ? stream.transfer(stream) : 0;
+    if (stream.close != nullptr) stream.close(stream);
+    stream.mode = stream_mode::closed;
+    return handed_over;
+}
+
+void put_decimal3(uint8_t* at, uint16_t value) {
+    at[0] = static_cast<uint8_t>('0' + value / 100 % 10);
+    at[1] = static_cast<uint8_t>('0' + value / 10 % 10);
+    at[2] = static_cast<uint8_t>('0' + value % 10);
+}
+
+void put_hex4(uint8_t* at, uint16_t value) {
+    for (int i = 3; i >= 0; --i) {
+        at[i] = static_cast<uint8_t>("0123456789ABCDEF"[value & 15]);
+        value = static_cast<uint16_t>(value >> 4);
+    }
+}
+
+// "Runtime error NNN at SSSS:OOOO." and CR LF, in one write. A failure of it changes nothing.
+void write_report() {
+    uint8_t line[] = "Runtime error 000 at 0000:0000.\r\n";
+    put_decimal3(line + 14, halt_code);
+    put_hex4(line + 21, error_place.segment);
+    put_hex4(line + 26, error_place.offset);
+    constexpr uint16_t standard_output = 1;
+    uint16_t written = 0;
+    host::write(standard_output, line, sizeof line - 1, &written);
+}
+
+[[noreturn]] void take_exit_path(ending how, uint16_t code, uintptr_t place) {
+    exit_begun = true;
+    host::begin_exit();
+    halt_code = code;
+    error_place = how == ending::run_time_error ? program_place(place) : code_place{0, 0};
+
+    close_stream(input);
+    uint16_t handed_over = close_stream(output);
+    // Output lost at the end of an otherwise normal run is a run-time error, not a success; its
+    // place is where the main body called halt_program.
+    if (how == ending::normal && handed_over != 0) {
+        how = ending::run_time_error;
+        halt_code = handed_over;
+        error_place = program_place(place);
+    }
+
+    if (how == ending::run_time_error) write_report();
+    host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
+}
+
+}  // namespace
+
+void check_io() {
+    enter_operation();
+    // The pending result is not cleared: nothing of the main body runs after this.
+    if (io_result != 0) run_error(io_result, body_place);
+}
+
+void halt_program(uint16_t code) {
+    enter_operation();
+    take_exit_path(ending::normal, code, body_place);
+}
+
+void run_error(uint16_t error, uintptr_t place) {
+    // An error while the exit path runs (a fault, or an operation of a re-bound stream) ends the
+    // process with the status already decided.
+    if (exit_begun) host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
+    take_exit_path(ending::run_time_error, error, place);
+}
+
+void end_by_interrupt() { take_exit_path(ending::keyboard_interrupt, 255, 0); }
+
+}  // namespace dos

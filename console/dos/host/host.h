@@ -1,0 +1,44 @@
+// The DOS services that the layer needs, as a thin interface: read from a handle, write to a
+// handle, "is this handle a character device", the keyboard-interrupt and division-fault
+// handlers, the image base that places are counted from, and the end of the process. Each system
+// has one implementation file beside this header; the layer above it includes no system header.
+//
+// Failures come back as DOS error numbers (0 means success), the numbers that land in
+// `io_result`, so that every implementation reports in the same terms.
+#pragma once
+
+#include <stdint.h>
+
+namespace dos::host {
+
+// One read of up to size bytes; *got is 0 at the end of the input. A typed line from the console
+// arrives with its CR LF, as DOS delivers it.
+uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got);
+
+// One write; *written may be less than size.
+uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written);
+
+// The handle is a character device (a console, a printer, the null device), not a file or pipe.
+bool is_char_device(uint16_t handle);
+
+// Code addresses are reported as offsets from this address.
+uintptr_t image_base();
+
+struct events {
+    // The keyboard interrupt is acted on; does not return.
+    void (*interrupt)();
+    // A division fault at the faulting instruction; does not return.
+    void (*division_fault)(uintptr_t place);
+};
+
+void install_handlers(const events& to_call);
+
+// Acts on a keyboard interrupt that arrived while the layer was not waiting.
+void act_on_interrupt();
+
+// From here on a keyboard interrupt changes nothing.
+void begin_exit();
+
+[[noreturn]] void exit_process(uint8_t status);
+
+}  // namespace dos::host

@@ -1,0 +1,127 @@
+// Linux implementation of the DOS services: descriptors 0 and 1 stand for handles 0 and 1, errno
+// values become the DOS error numbers of the same meaning, SIGINT stands for the keyboard
+// interrupt and SIGFPE for the division fault.
+#include "console/dos/host/host.h"
+
+#include <errno.h>
+
+#include "console/common/posix/host_posix.h"
+
+namespace dos::host {
+namespace {
+
+namespace px = common::posix;
+
+constexpr uint16_t invalid_handle = 6;
+constexpr uint16_t access_denied = 5;
+constexpr uint16_t disk_full = 101;
+constexpr uint16_t write_fault = 160;
+constexpr uint16_t read_fault = 161;
+constexpr uint16_t general_failure = 162;
+
+uint16_t read_error(int error) {
+    switch (error) {
+        case EBADF: return invalid_handle;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return access_denied;
+        case EIO: return general_failure;
+        default: return read_fault;
+    }
+}
+
+// A full or closed file or pipe is the disk-full case; a character device that fails (/dev/full
+// says ENOSPC too) is a critical write fault. The device test is made only on this failure path.
+uint16_t write_error(int fd, int error) {
+    switch (error) {
+        case EBADF: return invalid_handle;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return access_denied;
+        case EIO: return general_failure;
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+        case EPIPE: return px::is_char_device(fd) ? write_fault : disk_full;
+        default: return write_fault;
+    }
+}
+
+// A Linux terminal in canonical mode ends a typed line with LF alone, where the DOS console
+// delivers CR LF. So a read from a terminal that ends in LF gives that LF as CR LF; when the CR
+// takes the last place of the buffer, the LF is delivered alone by the next read, with no read
+// call, so that nothing waits for a line that is not needed. Whether the descriptor is a terminal
+// is asked once, at the first read that ends in LF; files and pipes are delivered byte for byte.
+enum class terminal_test : uint8_t { not_made, terminal, other };
+
+struct typed_lines {
+    terminal_test test;
+    bool line_feed_pending;
+};
+
+constexpr uint16_t standard_handles = 3;
+typed_lines lines[standard_handles];
+
+bool on_terminal(uint16_t handle) {
+    typed_lines& state = lines[handle];
+    if (state.test == terminal_test::not_made)
+        state.test = px::is_terminal(handle) ? terminal_test::terminal : terminal_test::other;
+    return state.test == terminal_test::terminal;
+}
+
+events layer_events;
+
+void on_fault(const px::fault_info& fault) { layer_events.division_fault(fault.pc); }
+
+}  // namespace
+
+uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
+    constexpr uint8_t cr = 13, lf = 10;
+    *got = 0;
+    if (size == 0) return 0;
+    if (handle < standard_handles && lines[handle].line_feed_pending) {
+        lines[handle].line_feed_pending = false;
+        buffer[0] = lf;
+        *got = 1;
+        return 0;
+    }
+    size_t count = 0;
+    int error = px::read_fd(handle, buffer, size, &count);
+    if (error != 0) return read_error(error);
+    if (count > 0 && buffer[count - 1] == lf && handle < standard_handles && on_terminal(handle)) {
+        buffer[count - 1] = cr;
+        if (count < size) {
+            buffer[count++] = lf;
+        } else {
+            lines[handle].line_feed_pending = true;
+        }
+    }
+    *got = static_cast<uint16_t>(count);
+    return 0;
+}
+
+uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written) {
+    size_t count = 0;
+    int error = px::write_fd(handle, buffer, size, &count);
+    *written = static_cast<uint16_t>(count);
+    return error == 0 ? 0 : write_error(handle, error);
+}
+
+bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
+
+uintptr_t image_base() { return px::image_base(); }
+
+// SIGFPE only: every arithmetic fault of these programs is the division fault.
+void install_handlers(const events& to_call) {
+    layer_events = to_call;
+    px::install_signals({to_call.interrupt, on_fault}, px::fault_arithmetic,
+                        /*alternate_stack=*/false);
+}
+
+void act_on_interrupt() { px::act_on_interrupt(); }
+
+void begin_exit() { px::begin_exit(); }
+
+void exit_process(uint8_t status) { px::exit_process(status); }
+
+}  // namespace dos::host
