@@ -1,0 +1,64 @@
+# The Debian package, built by cpack from the release build (cmake --build build/release --target
+# package). Its extra files (the copyright file, the changelog, the checker's override) go in a
+# component of their own that cmake --install leaves out, so an install to a prefix holds only
+# what a user of the programs reads.
+set(debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
+
+# The copyright file in Debian's machine-readable form, made from LICENSE, so that the two never
+# disagree.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(FIND "${license}" "Permission is hereby granted" terms_start)
+if(NOT license MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)" OR terms_start EQUAL -1)
+  message(FATAL_ERROR "LICENSE is no longer the MIT (Expat) licence: update ${debian_dir}/copyright.in")
+endif()
+set(DAYSTEP_COPYRIGHT ${CMAKE_MATCH_1})
+string(SUBSTRING "${license}" ${terms_start} -1 terms)
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")  # an empty line of a field is written " ."
+string(REPLACE "\n" "\n " terms "${terms}")
+set(DAYSTEP_LICENSE_TEXT " ${terms}")
+configure_file(${debian_dir}/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+
+# The changelog's latest entry names the version the package carries.
+file(STRINGS ${debian_dir}/changelog latest_entry LIMIT_COUNT 1)
+string(FIND "${latest_entry}" "${PROJECT_NAME} (${PROJECT_VERSION}) " version_at)
+if(NOT version_at EQUAL 0)
+  message(FATAL_ERROR "${debian_dir}/changelog: the latest entry is not version ${PROJECT_VERSION}")
+endif()
+daystep_gzip(${debian_dir}/changelog packed_changelog)
+list(APPEND packed_files ${packed_changelog})
+
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${packed_changelog}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${debian_dir}/lintian-overrides RENAME ${PROJECT_NAME}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines of at most 80 characters, as Debian asks of a description.
+set(CPACK_PACKAGE_DESCRIPTION
+    "zembra, days32 and days16 count the days that the 3n+1 rule takes to
+bring a number down to zero, each in its own integer width; ntable
+prompts for a number on the terminal and answers from a table of nine;
+fill300 prints a 300-entry table; realstep ends at once.
+Each program reads at most one number from standard input, writes its
+result to standard output and returns an exit status; a run-time error
+is reported on standard output and its number becomes the exit status.
+Each program has a manual page. The programs are linked statically and
+depend on no other package.")
+set(DAYSTEP_PACKAGE_MAINTAINER "The daystep developers <daystep@example.org>"
+    CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DAYSTEP_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # daystep_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)  # static programs: no library to depend on
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+# Everything cmake --install puts in place, and the Debian component beside it.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
+include(CPack)
