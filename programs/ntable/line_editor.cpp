@@ -1,0 +1,38 @@
+// The keyboard line input's editing rules.
+#include "programs/ntable/line_editor.h"
+
+namespace screen {
+namespace {
+
+constexpr uint8_t carriage_return = 13;
+constexpr uint8_t line_feed = 10;
+
+}  // namespace
+
+line_state take_key(typed_line& line, const key& k, window& w, terminal_bytes& out) {
+    switch (k.kind) {
+        case key_kind::enter:
+            line.text[line.length++] = carriage_return;
+            line.text[line.length++] = line_feed;
+            write_byte(w, carriage_return, out);
+            write_byte(w, line_feed, out);
+            return line_state::ended;
+        case key_kind::backspace:
+            if (line.length != 0) {
+                --line.length;
+                back_up(w, out);
+            }
+            return line_state::open;
+        case key_kind::character:
+            if (k.code >= 32 && line.length < line_limit) {
+                line.text[line.length++] = k.code;
+                write_byte(w, k.code, out);
+            }
+            return line_state::open;
+        case key_kind::no_code:
+            return line_state::open;
+    }
+    return line_state::open;
+}
+
+}  // namespace screen
