@@ -1,0 +1,167 @@
+// The release build installed as a user installs it: cmake --install to a prefix, and the Debian
+// package that cpack makes, unpacked and checked by lintian. Each installed program runs once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "tests/harness/run_program.h"
+#include "tests/install/command.h"
+#include "tests/install/programs.h"
+
+namespace {
+
+using install_tests::built_programs;
+using install_tests::run_command;
+namespace fs = std::filesystem;
+
+const std::string release_build = DAYSTEP_RELEASE_BUILD;
+
+// Runs each built program from its place under root/bin on its one input.
+void expect_programs_run(const std::string& bin) {
+    for (const auto& program : built_programs()) {
+        SCOPED_TRACE(program.name);
+        harness::run_options options;
+        options.stdin_bytes = program.input;
+        auto result = harness::run(bin + "/" + program.name, options);
+        EXPECT_EQ(result.status, program.status);
+        EXPECT_TRUE(std::regex_match(result.out, std::regex(program.output)))
+            << harness::escaped(result.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+std::set<std::string> built_names() {
+    std::set<std::string> names;
+    for (const auto& program : built_programs()) names.insert(program.name);
+    return names;
+}
+
+class installed_to_a_prefix : public testing::Test {
+protected:
+    void SetUp() override {
+        auto install = run_command({"cmake", "--install", release_build, "--prefix", prefix.path(), "--strip"});
+        ASSERT_EQ(install.status, 0) << install.output;
+    }
+    install_tests::scratch_folder prefix;
+};
+
+TEST_F(installed_to_a_prefix, holds_each_built_program_its_page_and_the_documents) {
+    const std::string& root = prefix.path();
+    EXPECT_EQ(names_in(root + "/bin"), built_names());
+    for (const auto& name : built_names())
+        EXPECT_TRUE(fs::is_regular_file(root + "/share/man/man1/" + name + ".1.gz")) << name;
+    EXPECT_TRUE(fs::is_regular_file(root + "/share/doc/daystep/README.md"));
+    EXPECT_TRUE(fs::is_regular_file(root + "/share/doc/daystep/LICENSE"));
+}
+
+TEST_F(installed_to_a_prefix, programs_run) { expect_programs_run(prefix.path() + "/bin"); }
+
+TEST_F(installed_to_a_prefix, man_finds_and_renders_each_page_without_a_warning) {
+    REQUIRE_TOOL("man");
+    const std::string pages = prefix.path() + "/share/man";
+    for (const auto& name : built_names()) {
+        SCOPED_TRACE(name);
+        auto where = run_command({"man", "-M", pages, "-w", name});
+        EXPECT_EQ(where.output, pages + "/man1/" + name + ".1.gz\n");
+        auto shown = run_command({"man", "--warnings", "-M", pages, "-P", "cat", name});
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_NE(shown.output.find("EXIT STATUS"), std::string::npos) << shown.output;
+        EXPECT_EQ(shown.output.find("warning"), std::string::npos) << shown.output;
+    }
+}
+
+class debian_package : public testing::Test {
+protected:
+    void SetUp() override {
+        auto made = run_command({"cpack", "-G", "DEB", "--config", release_build + "/CPackConfig.cmake",
+                                 "-B", folder.path()});
+        ASSERT_EQ(made.status, 0) << made.output;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            if (entry.path().extension() == ".deb") package = entry.path();
+        ASSERT_NE(package, "") << made.output;
+    }
+
+    // One field of the package's control file, or the whole file for an empty name.
+    std::string field(const std::string& name) {
+        std::vector<std::string> words = {"dpkg-deb", "--field", package};
+        if (!name.empty()) words.push_back(name);
+        return run_command(words).output;
+    }
+
+    install_tests::scratch_folder folder;
+    std::string package;
+};
+
+TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
+    REQUIRE_TOOL("dpkg-deb");
+    EXPECT_EQ(fs::path(package).filename().string().rfind("daystep_" DAYSTEP_VERSION "_", 0), 0u) << package;
+    EXPECT_EQ(field("Package"), "daystep\n");
+    EXPECT_EQ(field("Version"), DAYSTEP_VERSION "\n");
+    EXPECT_TRUE(std::regex_match(field("Maintainer"), std::regex(".+ <[^@ ]+@[^@ ]+>\n")));
+    EXPECT_NE(field("Description").find("statically"), std::string::npos);
+    const std::string control = "\n" + field("");
+    EXPECT_EQ(control.find("\nDepends:"), std::string::npos) << control;
+    EXPECT_EQ(control.find("\nPre-Depends:"), std::string::npos) << control;
+}
+
+TEST_F(debian_package, lists_the_programs_their_pages_and_the_debian_documents) {
+    REQUIRE_TOOL("dpkg-deb");
+    auto listing = run_command({"dpkg-deb", "--contents", package});
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    std::set<std::string> programs;
+    std::set<std::string> paths;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::string path = line.substr(line.rfind(' ') + 1);
+        paths.insert(path);
+        if (path.rfind("./usr/bin/", 0) == 0 && path.back() != '/') programs.insert(path.substr(10));
+    }
+    EXPECT_EQ(programs, built_names());
+    for (const auto& name : built_names())
+        EXPECT_TRUE(paths.count("./usr/share/man/man1/" + name + ".1.gz")) << name;
+    for (const char* document : {"copyright", "changelog.gz", "README.md", "LICENSE"})
+        EXPECT_TRUE(paths.count(std::string("./usr/share/doc/daystep/") + document)) << document;
+    EXPECT_TRUE(paths.count("./usr/share/lintian/overrides/daystep"));
+}
+
+TEST_F(debian_package, programs_run_once_unpacked) {
+    REQUIRE_TOOL("dpkg-deb");
+    install_tests::scratch_folder unpacked;
+    auto extract = run_command({"dpkg-deb", "--extract", package, unpacked.path()});
+    ASSERT_EQ(extract.status, 0) << extract.output;
+    expect_programs_run(unpacked.path() + "/usr/bin");
+}
+
+// Every tag lintian gives, but those it only mentions (information, pedantic), must be the one
+// overridden for statically linked programs; and the override must be in effect.
+TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
+    REQUIRE_TOOL("lintian");
+    auto checked = run_command({"lintian", "--show-overrides", package});
+    const std::regex tag_line("^([EWO]): daystep[^:]*: ([a-z0-9-]+)");
+    std::string unexpected;
+    int overridden = 0;
+    std::istringstream lines(checked.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch tag;
+        if (!std::regex_search(line, tag, tag_line)) continue;
+        if (tag[1] == "O" && tag[2] == "statically-linked-binary") {
+            ++overridden;
+        } else {
+            unexpected += line + "\n";
+        }
+    }
+    EXPECT_EQ(unexpected, "") << checked.output;
+    EXPECT_EQ(overridden, static_cast<int>(built_names().size())) << checked.output;
+}
+
+}  // namespace
