@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -260,6 +261,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Collect output until the program has ended, then what it left in the pipes.
     int status = 0;
+    struct rusage usage {};
     for (;;) {
         struct pollfd fds[2];
         int count = 0;
@@ -273,11 +275,11 @@ run_result run(const std::string& program, const run_options& options) {
                 if (n > 0) (fds[i].fd == err_read ? result.err : result.out).append(buffer, n);
             }
         }
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
         if (clock_type::now() > deadline) {
             result.timed_out = true;
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             break;
         }
     }
@@ -296,6 +298,7 @@ run_result run(const std::string& program, const run_options& options) {
     if (options.output == output_kind::file) result.out = read_file(out_file);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    result.max_rss_kb = usage.ru_maxrss;
 
     std::string cleanup = "rm -rf '" + dir + "'";
     if (system(cleanup.c_str()) != 0) { /* a leftover temporary folder is harmless */ }

@@ -57,6 +57,7 @@ struct run_result {
     int status = -1;  // the exit status, or -1 when a signal ended the program
     int signal = 0;   // the signal that ended it
     bool timed_out = false;
+    long max_rss_kb = 0;  // the program's peak resident memory in KiB (the launcher's, with one)
 };
 
 run_result run(const std::string& program, const run_options& options = {});
