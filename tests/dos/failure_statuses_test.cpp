@@ -1,0 +1,92 @@
+// The failure statuses of the DOS-style layer, held by each program that reads and writes: failing
+// streams, invalid input and the keyboard interrupt, each with its status, the report where there
+// is one, and never a byte on standard error.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "tests/dos/report.h"
+#include "tests/harness/run_program.h"
+#include "tests/harness/syscalls.h"
+
+namespace {
+
+using harness::input_kind;
+using harness::output_kind;
+using harness::run_options;
+
+struct failure_case {
+    const char* name;
+    input_kind input;
+    std::string stdin_bytes;
+    output_kind output;
+    bool interrupt;  // SIGINT once the program runs
+    int status;
+    bool report_seen;  // the report reaches the pipe (no report when false and output is a pipe)
+};
+
+const failure_case cases[] = {
+    {"invalid input", input_kind::bytes, "abc", output_kind::pipe, false, 106, true},
+    {"a number out of range", input_kind::bytes, "2147483648", output_kind::pipe, false, 106, true},
+    {"output /dev/full, a failing character device", input_kind::bytes, "27", output_kind::full_device, false, 160, false},
+    {"output closed", input_kind::bytes, "27", output_kind::closed, false, 6, false},
+    {"output a pipe without reader", input_kind::bytes, "27", output_kind::broken_pipe, false, 101, false},
+    {"input a directory", input_kind::directory, "", output_kind::pipe, false, 5, true},
+    {"input closed", input_kind::closed, "", output_kind::pipe, false, 6, true},
+    {"interrupt while waiting on an open pipe", input_kind::open_pipe, "", output_kind::pipe, true, 255, false},
+};
+
+class failure_statuses : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(failure_statuses, each_failure_ends_with_its_status) {
+    const std::string program = harness::program_path(GetParam());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        run_options options;
+        options.input = row.input;
+        options.stdin_bytes = row.stdin_bytes;
+        options.output = row.output;
+        if (row.interrupt) options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        auto result = harness::run(program, options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.err, "");
+        if (row.output != output_kind::pipe) continue;
+        if (row.report_seen) {
+            auto report = dos_report::find(result.out);
+            EXPECT_EQ(report.error, row.status) << harness::escaped(result.out);
+            EXPECT_EQ(report.before, "");
+        } else {
+            EXPECT_EQ(result.out, "");
+        }
+    }
+}
+
+// Where the report cannot be seen, strace still shows the one write that tried: a failed hand-over
+// at the end of a normal run is placed where the main body called halt_program, a failed write of
+// a character device at the check after its statement.
+TEST_P(failure_statuses, a_report_nobody_can_read_is_still_tried_and_placed_in_the_main_body) {
+    REQUIRE_TOOL("strace");
+    const std::string program = harness::program_path(GetParam());
+    auto report_of = [&](output_kind output) {
+        auto trace = harness::trace_writes(program, "27", output);
+        if (!trace.traced || trace.writes.empty()) return dos_report::report{};
+        return dos_report::find(trace.writes.back().bytes);
+    };
+    auto at_exit = report_of(output_kind::closed);
+    auto at_check = report_of(output_kind::full_device);
+    if (at_exit.error == -1 && at_check.error == -1) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    EXPECT_EQ(at_exit.error, 6);
+    EXPECT_EQ(at_check.error, 160);
+    EXPECT_NE(at_exit.place, at_check.place);
+    if (harness::have_tool("nm")) {
+        EXPECT_TRUE(dos_report::in_main_body(program, at_exit)) << at_exit.place;
+        EXPECT_TRUE(dos_report::in_main_body(program, at_check)) << at_check.place;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(programs, failure_statuses, ::testing::Values("days32"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

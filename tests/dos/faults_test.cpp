@@ -1,0 +1,35 @@
+// A processor fault in a program on the DOS-style layer: a 16-bit division by zero done inline by
+// the main body is run-time error 200 at the faulting place.
+#include <gtest/gtest.h>
+
+#include "tests/dos/report.h"
+#include "tests/harness/run_program.h"
+
+namespace {
+
+const std::string processor_divide = harness::fixture_path("dos_processor_divide");
+
+TEST(dos_faults, a_division_fault_is_error_200_with_the_report) {
+    harness::run_options options;
+    options.stdin_bytes = "0";
+    auto first = harness::run(processor_divide, options);
+    auto second = harness::run(processor_divide, options);
+    EXPECT_EQ(first.signal, 0);
+    EXPECT_EQ(first.status, 200);
+    EXPECT_EQ(first.err, "");
+    auto report = dos_report::find(first.out);
+    EXPECT_EQ(report.error, 200) << harness::escaped(first.out);
+    EXPECT_EQ(report.before, "");
+    EXPECT_EQ(report.place, dos_report::find(second.out).place);
+    if (harness::have_tool("nm")) EXPECT_TRUE(dos_report::in_main_body(processor_divide, report)) << report.place;
+}
+
+TEST(dos_faults, a_division_by_a_value_other_than_zero_ends_normally) {
+    harness::run_options options;
+    options.stdin_bytes = "7";
+    auto result = harness::run(processor_divide, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
