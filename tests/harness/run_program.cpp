@@ -50,14 +50,16 @@ std::string read_file(const std::string& path) {
     return content.str();
 }
 
-void write_all(int fd, const std::string& bytes) {
+// False when the program has gone or closed its input.
+bool write_all(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the program has gone or closed its input
+        if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
+    return true;
 }
 
 // A pseudo-terminal pair in canonical mode; the slave's output processing can be turned off.
@@ -243,7 +245,7 @@ run_result run(const std::string& program, const run_options& options) {
             for (const auto& piece : options.chunks) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(piece.pause_ms));
                 if (finished) break;
-                write_all(feed, piece.bytes);
+                for (long i = 0; i < piece.repeat && write_all(feed, piece.bytes); ++i) {}
             }
             if (closes_after_input) close(feed);
         });

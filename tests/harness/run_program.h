@@ -34,6 +34,7 @@ enum class output_kind {
 struct chunk {
     std::string bytes;
     int pause_ms;  // waited before these bytes are delivered
+    long repeat = 1;  // the bytes delivered this many times over, for input larger than memory
 };
 
 struct run_options {
