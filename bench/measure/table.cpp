@@ -1,0 +1,225 @@
+#include "bench/measure/table.h"
+
+#include <stdio.h>
+
+#include <set>
+#include <sstream>
+
+
+namespace bench {
+namespace {
+
+constexpr long size_limit = 64 * 1024;
+
+std::string grouped(long value) {
+    std::string digits = std::to_string(value);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string verdict(bool met) { return met ? "✓" : "✗"; }
+
+// A call kind without its arguments: "rt_sigaction(SIGINT)" gives "rt_sigaction".
+std::string call_name(const std::string& kind) { return kind.substr(0, kind.find('(')); }
+
+// "rt_sigaction ×6, fstat ×2, read": names in the order they first appear, with their counts.
+std::string call_summary(const std::vector<std::string>& kinds) {
+    std::vector<std::string> names;
+    std::map<std::string, int> counts;
+    for (const std::string& kind : kinds) {
+        std::string name = call_name(kind);
+        if (counts[name]++ == 0) names.push_back(name);
+    }
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+        if (counts[name] > 1) text += " ×" + std::to_string(counts[name]);
+    }
+    return text.empty() ? "none" : text;
+}
+
+bool calls_explained(const row_result& result, const table_context& context) {
+    for (const std::string& kind : result.beyond)
+        if (context.reasons.count(kind) == 0) return false;
+    return true;
+}
+
+std::string result_cell(const row_result& result) {
+    std::string text = "status " + std::to_string(result.timing.first.status) + ", " +
+                       grouped(static_cast<long>(result.timing.first.out.size())) + " bytes";
+    if (!result.timing.first.err.empty()) text += ", standard error not empty ✗";
+    if (!result.timing.consistent) text += ", runs differ ✗";
+    return text;
+}
+
+std::string time_cell(const row_result& result) {
+    const comparison& timing = result.timing;
+    std::string text = fixed(timing.ratio, 2) + " x (" +
+                       fixed(static_cast<double>(timing.program_median_ns) / 1000, 0) + " / " +
+                       fixed(static_cast<double>(timing.floor_median_ns) / 1000, 0) + " µs)";
+    if (result.row.time_target > 0)
+        text += " " + verdict(timing.ratio <= result.row.time_target) + " ≤ " +
+                fixed(result.row.time_target, 2);
+    return text;
+}
+
+std::string instructions_cell(const row_result& result) {
+    if (result.instructions < 0) return "not measured";
+    std::string text = grouped(result.instructions);
+    if (result.row.instruction_target > 0)
+        text += " " + verdict(result.instructions <= result.row.instruction_target) + " ≤ " +
+                grouped(result.row.instruction_target);
+    return text;
+}
+
+std::string calls_cell(const row_result& result, const table_context& context) {
+    if (result.calls.empty()) return "not measured";
+    std::string text = std::to_string(result.calls.size()) + ": " + call_summary(result.beyond);
+    if (!result.reference) text += " " + verdict(calls_explained(result, context));
+    return text;
+}
+
+std::string memory_cell(const row_result& result) {
+    if (result.peak_memory_kb < 0) return "not measured";
+    return std::to_string(result.peak_memory_kb) + " KB (floor " +
+           std::to_string(result.floor_peak_memory_kb) + ")";
+}
+
+std::string size_cell(const row_result& result) {
+    std::string text = grouped(result.size_bytes) + " B";
+    if (!result.reference) text += " " + verdict(result.size_bytes < size_limit);
+    return text;
+}
+
+std::string allocations_cell(const row_result& result) {
+    if (result.reference) return "";
+    if (result.allocations < 0) return "not measured";
+    return grouped(result.allocations) + " " + verdict(result.allocations == 0);
+}
+
+bool needs_cxx_library(const row_result& result) {
+    for (const std::string& library : result.needed)
+        if (library.find("libstdc++") != std::string::npos || library.find("libgcc_s") != std::string::npos)
+            return true;
+    return !result.cxx_symbols.empty();
+}
+
+std::string runtime_cell(const row_result& result) {
+    if (result.reference) return "";
+    if (!needs_cxx_library(result)) return "none ✓";
+    std::string text;
+    for (const std::string& library : result.needed) text += library + " ";
+    for (const std::string& symbol : result.cxx_symbols) text += symbol + " ";
+    return text + "✗";
+}
+
+std::string input_cell(const bench_case& row) {
+    std::string text = row.has_input ? "`" + row.line + "`" : "none";
+    if (row.has_input && row.output == output_target::terminal) text += " typed";
+    return text + " (" + row.work + ")";
+}
+
+std::string output_cell(const bench_case& row) {
+    switch (row.output) {
+        case output_target::pipe: return "pipe";
+        case output_target::null_device: return "/dev/null";
+        case output_target::terminal: return "terminal";
+    }
+    return "";
+}
+
+// The figures of a row that miss their targets, for the list under the table.
+std::vector<std::string> misses(const row_result& result, const table_context& context) {
+    std::vector<std::string> missed;
+    if (result.reference) return missed;
+    const bench_case& row = result.row;
+    if (row.time_target > 0 && result.timing.ratio > row.time_target)
+        missed.push_back("time " + fixed(result.timing.ratio, 2) + " x > " + fixed(row.time_target, 2));
+    if (row.instruction_target > 0 && result.instructions > row.instruction_target)
+        missed.push_back("instructions " + grouped(result.instructions) + " > " +
+                         grouped(row.instruction_target));
+    for (const std::string& kind : result.beyond)
+        if (context.reasons.count(kind) == 0) missed.push_back("unexplained call " + kind);
+    if (result.size_bytes >= size_limit) missed.push_back("size " + grouped(result.size_bytes));
+    if (result.allocations > 0) missed.push_back(grouped(result.allocations) + " heap allocations");
+    if (needs_cxx_library(result)) missed.push_back("C++ run-time library");
+    if (!result.timing.consistent) missed.push_back("runs gave different results");
+    return missed;
+}
+
+}  // namespace
+
+std::string render_table(const std::vector<row_result>& rows, const table_context& context) {
+    std::ostringstream out;
+    out << "Release programs: static, " << context.libc << ". " << context.machine << ". Each time is the "
+        << "median of " << context.pairs << " runs, each run timed on its own, alternating with as "
+        << "many runs of the floor (a static program whose entry point only calls exit), over the "
+        << "floor's median; standard input from a file, standard output to a pipe drained after "
+        << "the run, an empty environment. Instructions are user-space instructions (callgrind); "
+        << "system calls count execve (strace -f), the floor makes " << context.floor_calls
+        << "; heap allocations are counted by memcheck on the dynamically linked glibc build.\n\n";
+
+    out << "| program | input | output | result | time per run vs the floor | user-space instructions"
+        << " | system calls: all, and those beyond the floor's | peak memory | size | heap "
+        << "allocations | C++ run-time |\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const row_result& result : rows) {
+        out << "| " << result.row.program << " | " << input_cell(result.row) << " | "
+            << output_cell(result.row) << " | " << result_cell(result) << " | " << time_cell(result)
+            << " | " << instructions_cell(result) << " | " << calls_cell(result, context) << " | "
+            << memory_cell(result) << " | " << size_cell(result) << " | " << allocations_cell(result)
+            << " | " << runtime_cell(result) << " |\n";
+    }
+
+    std::map<std::string, std::set<std::string>> made_by;
+    for (const row_result& result : rows)
+        if (!result.reference)
+            for (const std::string& kind : result.beyond) made_by[kind].insert(result.row.program);
+    out << "\n| system call | why the run makes it | made by |\n|---|---|---|\n";
+    for (const auto& [kind, programs] : made_by) {
+        auto reason = context.reasons.find(kind);
+        out << "| `" << kind << "` | "
+            << (reason != context.reasons.end() ? reason->second : "✗ no reason known") << " | ";
+        bool first = true;
+        for (const std::string& program : programs) {
+            out << (first ? "" : ", ") << program;
+            first = false;
+        }
+        out << " |\n";
+    }
+
+    out << "\n";
+    bool any_missed = false;
+    for (const row_result& result : rows) {
+        std::vector<std::string> missed = misses(result, context);
+        if (missed.empty()) continue;
+        if (!any_missed) out << "Targets missed:\n\n";
+        any_missed = true;
+        out << "- " << result.row.program << " " << input_cell(result.row) << " to "
+            << output_cell(result.row) << ":";
+        for (const std::string& miss : missed) out << " " << miss << ";";
+        out << "\n";
+    }
+    if (!any_missed) out << "Every target is met.\n";
+    if (!context.not_built.empty()) {
+        out << "\nNot built yet, so not measured:";
+        for (const std::string& program : context.not_built) out << " " << program;
+        out << ".\n";
+    }
+    for (const std::string& tool : context.missing_tools)
+        out << "\n!!! " << tool << " is not installed: its columns are not measured.\n";
+    return out.str();
+}
+
+}  // namespace bench
