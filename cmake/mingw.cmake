@@ -1,0 +1,12 @@
+# Cross build of the Windows programs with Debian's mingw-w64 for DAYSTEP_MINGW_TARGET (set by
+# mingw-i686.cmake or mingw-x86_64.cmake): static, so that a program imports only the system's own
+# libraries.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${DAYSTEP_MINGW_TARGET}-gcc)
+set(CMAKE_CXX_COMPILER ${DAYSTEP_MINGW_TARGET}-g++)
+set(CMAKE_RC_COMPILER ${DAYSTEP_MINGW_TARGET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${DAYSTEP_MINGW_TARGET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
