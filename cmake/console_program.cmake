@@ -6,7 +6,9 @@ target_compile_options(console_flags INTERFACE
   -Wall -Wextra -Wpedantic
   $<$<BOOL:${DAYSTEP_WERROR}>:-Werror>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>
-  -fno-asynchronous-unwind-tables)
+  # 64-bit Windows walks the frames above a fault by their unwind tables on its way to the
+  # unhandled-exception filter, so a Windows build keeps them.
+  $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
 # add_console_program(NAME LAYER SOURCES...): a program on one console layer, with the layer's
