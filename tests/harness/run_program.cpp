@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -261,22 +262,41 @@ run_result run(const std::string& program, const run_options& options) {
         options.on_started(pid);
     }
 
-    // Collect output until the program has ended, then what it left in the pipes.
+    // Collect output until the program has closed its ends (it has ended), then reap it. Waiting
+    // on the descriptors rather than polling for the exit costs no time per run.
     int status = 0;
     struct rusage usage {};
+    int open_fds[2] = {out_read, err_read};
+    bool reaped = false;
     for (;;) {
         struct pollfd fds[2];
-        int count = 0;
-        if (out_read >= 0) fds[count++] = {out_read, POLLIN, 0};
-        fds[count++] = {err_read, POLLIN, 0};
-        poll(fds, static_cast<nfds_t>(count), 5);
-        for (int i = 0; i < count; ++i) {
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                char buffer[65536];
-                ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-                if (n > 0) (fds[i].fd == err_read ? result.err : result.out).append(buffer, n);
+        nfds_t count = 0;
+        for (int fd : open_fds)
+            if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+        if (count == 0) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_type::now());
+        if (left.count() <= 0) break;
+        poll(fds, count, static_cast<int>(std::min<long long>(left.count(), 100)));
+        for (nfds_t i = 0; i < count; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (fds[i].fd == err_read ? result.err : result.out).append(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                // The end of a pipe, or EIO from a terminal master whose slave is closed.
+                for (int& fd : open_fds)
+                    if (fd == fds[i].fd) fd = -1;
             }
         }
+        // A program that keeps running after closing its output (or whose output is a file and
+        // whose error pipe another process holds) is still reaped when it ends.
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+            reaped = true;
+            break;
+        }
+    }
+    while (!reaped) {
         if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
         if (clock_type::now() > deadline) {
             result.timed_out = true;
@@ -284,6 +304,7 @@ run_result run(const std::string& program, const run_options& options) {
             wait4(pid, &status, 0, &usage);
             break;
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     finished = true;
     if (out_read >= 0) {
@@ -302,8 +323,9 @@ run_result run(const std::string& program, const run_options& options) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.max_rss_kb = usage.ru_maxrss;
 
-    std::string cleanup = "rm -rf '" + dir + "'";
-    if (system(cleanup.c_str()) != 0) { /* a leftover temporary folder is harmless */ }
+    unlink((dir + "/stdin").c_str());
+    unlink(out_file.c_str());
+    rmdir(dir.c_str());
     return result;
 }
 
