@@ -6,7 +6,10 @@ set(DAYSTEP_MUSL_SPECS /usr/lib/x86_64-linux-musl/musl-gcc.specs)
 if(EXISTS ${DAYSTEP_MUSL_SPECS})
   set(CMAKE_C_FLAGS_INIT "-specs=${DAYSTEP_MUSL_SPECS}")
   set(CMAKE_CXX_FLAGS_INIT "-specs=${DAYSTEP_MUSL_SPECS}")
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")  # the compile flags, specs included, reach the link too
+  # The compile flags, specs included, reach the link too. Headers, code and constants share one
+  # loadable segment, and there is no read-only-after-start part (a static musl program has no
+  # loader to apply it): a run touches fewer pages, and the first touch of each is a page fault.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,-z,noseparate-code -Wl,-z,norelro")
   set(DAYSTEP_LIBC musl CACHE INTERNAL "C library of the programs")
 else()
   message(WARNING "musl is not installed (apt-get install musl-tools): the release programs are "
