@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <string.h>
 #include <signal.h>
@@ -46,6 +47,21 @@ std::string drain(int fd) {
         else if (n < 0 && errno == EINTR) continue;
         else return bytes;  // empty, or EIO from a terminal whose program has gone
     }
+}
+
+// A terminal hands the program's output to its other side a moment after the write, so what the
+// program wrote may still be on its way when the program has ended: read until nothing more
+// arrives for a while.
+std::string drain_terminal(int fd) {
+    constexpr int quiet_ms = 2;
+    std::string bytes = drain(fd);
+    struct pollfd ready = {fd, POLLIN, 0};
+    while (poll(&ready, 1, quiet_ms) > 0) {
+        std::string more = drain(fd);
+        if (more.empty()) break;  // the other side has gone
+        bytes += more;
+    }
+    return bytes;
 }
 
 void write_all(int fd, const std::string& bytes) {
@@ -123,6 +139,12 @@ void row_streams::prepare_input() {
     if (terminal_) {
         tcflush(slave_, TCIFLUSH);
         write_all(master_, input_);
+        // The terminal takes typed bytes in a moment after they are written: wait until the line
+        // is there to be read, and set its echo aside, so that every run starts alike.
+        constexpr int line_wait_ms = 1000;
+        struct pollfd typed = {slave_, POLLIN, 0};
+        poll(&typed, 1, line_wait_ms);
+        drain_terminal(master_);
     } else {
         lseek(input_fd_, 0, SEEK_SET);
     }
@@ -154,7 +176,7 @@ run_outcome row_streams::run(const std::vector<std::string>& argv) {
 
 void row_streams::collect_output(run_outcome& outcome) {
     if (terminal_) {
-        outcome.out = drain(master_);
+        outcome.out = drain_terminal(master_);
     } else {
         if (out_read_ >= 0) outcome.out = drain(out_read_);
         outcome.err = drain(err_read_);

@@ -93,7 +93,12 @@ std::string call_key(const std::string& strace_line) {
     size_t close = 0;
     const bool keeps_path = name == "open" || name == "openat";
     std::string kept;
-    for (const std::string& argument : arguments(strace_line, open, &close)) {
+    for (std::string argument : arguments(strace_line, open, &close)) {
+        // strace names an ioctl request that several drivers share by all its names
+        // ("SNDCTL_TMR_START or TCSETS"): the last is the terminal's.
+        size_t alternative = argument.rfind(" or ");
+        if (alternative != std::string::npos && argument[0] != '"')
+            argument = argument.substr(alternative + 4);
         std::string shown;
         if (is_number(argument) || is_constant(argument)) shown = argument;
         else if (keeps_path && argument.size() >= 2 && argument[0] == '"') shown = unquoted(argument);
