@@ -1,5 +1,5 @@
-// zembra's case table, read from cases.tsv beside this file, so that every build of zembra (and
-// every way of running it) is held to the same rows.
+// zembra's case table, read from cases.tsv beside this file, and its failing streams, so that
+// every build of zembra (and every way of running it) is held to the same rows.
 #pragma once
 
 #include <fstream>
@@ -17,6 +17,27 @@ struct row {
     std::string output;   // the exact bytes, when no report is expected
     int reported_error;   // the report's error number, or 0
     int status;
+};
+
+// Standard streams that fail, with the status zembra ends with when its input is "27"; a report
+// is looked for where the output is a pipe.
+struct failing_stream {
+    const char* name;
+    harness::input_kind input;
+    harness::output_kind output;
+    int status;
+};
+
+inline constexpr failing_stream failing_streams[] = {
+    // A character device whose write fails: reported at the line end.
+    {"output /dev/full", harness::input_kind::bytes, harness::output_kind::full_device, 101},
+    // A file or pipe that cannot take the count at exit: a failure, not a success.
+    {"output closed", harness::input_kind::bytes, harness::output_kind::closed, 101},
+    {"output pipe without reader", harness::input_kind::bytes, harness::output_kind::broken_pipe,
+     101},
+    // A failed first read is the end of the input; the empty text gives 106.
+    {"input a directory", harness::input_kind::directory, harness::output_kind::pipe, 106},
+    {"input closed", harness::input_kind::closed, harness::output_kind::pipe, 106},
 };
 
 inline std::vector<row> load() {

@@ -93,25 +93,8 @@ TEST(zembra, every_report_has_the_same_caller_line) {
     EXPECT_EQ(a[1], b[1]);
 }
 
-struct failure_case {
-    const char* name;
-    input_kind input;
-    output_kind output;
-    int status;
-};
-
 TEST(zembra, failing_streams_end_with_their_error) {
-    const failure_case cases[] = {
-        // A console whose write fails: reported at the line end.
-        {"output /dev/full", input_kind::bytes, output_kind::full_device, 101},
-        // A file or pipe that cannot take the count at exit: a failure, not a success.
-        {"output closed", input_kind::bytes, output_kind::closed, 101},
-        {"output pipe without reader", input_kind::bytes, output_kind::broken_pipe, 101},
-        // A failed first read is the end of the input; the empty text gives 106.
-        {"input a directory", input_kind::directory, output_kind::pipe, 106},
-        {"input closed", input_kind::closed, output_kind::pipe, 106},
-    };
-    for (const auto& row : cases) {
+    for (const auto& row : zembra_cases::failing_streams) {
         SCOPED_TRACE(row.name);
         run_options options;
         options.input = row.input;
