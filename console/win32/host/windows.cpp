@@ -4,7 +4,7 @@
 // for control-C, and ExitProcess.
 //
 // The control handler runs on a thread of its own, while the main thread goes on. The two agree
-// through one word, changed only by interlocked exchanges:
+// through one word, changed only by interlocked operations:
 // - while the main thread runs, the handler only notes the event, and the layer acts on it at its
 //   next operation;
 // - while the main thread waits in ReadFile, the handler takes the exit path itself, so a read that
@@ -36,8 +36,8 @@ bool change_phase(phase expected, phase next) {
 }
 
 // How long a console read that control-C aborted waits for the control handler, which the system
-// starts on its own thread a moment later. A read aborted with no control-C behind it (a Ctrl-Z
-// alone on the line) is the end of the input once the wait is over.
+// starts on its own thread a moment later. A read aborted with no control-C behind it is the end
+// of the input once the wait is over.
 constexpr DWORD control_handler_delay_ms = 250;
 
 BOOL WINAPI on_control(DWORD event) {
