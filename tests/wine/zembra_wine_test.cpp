@@ -22,6 +22,7 @@ namespace {
 using harness::input_kind;
 using harness::output_kind;
 using harness::run_options;
+using zembra_cases::reported_error;
 
 struct windows_build {
     const char* name;    // the preset's architecture, windows-<name>
@@ -78,11 +79,6 @@ run_options under_wine(const windows_build& build) {
         ASSERT_TRUE(make_wine_prefix()) << "no Wine prefix at " << wine_prefix;  \
     } while (0)
 
-// The four-line report: the error and its place, the place again, the main body's caller, an
-// empty line; each line ended by CR LF.
-const std::regex report_form(
-    "Runtime error ([0-9]+) at \\$([0-9A-F]{8})\r\n  \\$\\2\r\n  \\$([0-9A-F]{8})\r\n\r\n");
-
 struct report {
     int error = -1;  // -1 when the bytes are not exactly one report
     uint32_t place = 0;
@@ -92,7 +88,7 @@ struct report {
 report read_report(const std::string& out) {
     std::smatch match;
     report r;
-    if (!std::regex_match(out, match, report_form)) return r;
+    if (!std::regex_match(out, match, zembra_cases::report_form)) return r;
     r.error = std::stoi(match[1]);
     r.place = static_cast<uint32_t>(std::stoul(match[2], nullptr, 16));
     r.caller = static_cast<uint32_t>(std::stoul(match[3], nullptr, 16));
@@ -143,15 +139,7 @@ TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
         options.input = pairing.input;
         options.output = pairing.output;
         options.stdin_bytes = row.input;
-        auto result = harness::run(zembra, options);
-        EXPECT_EQ(result.status, row.status);
-        if (row.reported_error != 0) {
-            EXPECT_EQ(read_report(result.out).error, row.reported_error)
-                << harness::escaped(result.out);
-        } else {
-            EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.output));
-        }
-        EXPECT_EQ(result.err, "");
+        zembra_cases::expect_row(row, harness::run(zembra, options));
     }
 }
 
@@ -176,7 +164,7 @@ TEST_P(zembra_under_wine, failing_streams_end_with_their_error) {
         options.stdin_bytes = "27";
         auto result = harness::run(zembra, options);
         EXPECT_EQ(result.status, row.status);
-        if (row.output == output_kind::pipe) EXPECT_EQ(read_report(result.out).error, row.status);
+        if (row.output == output_kind::pipe) EXPECT_EQ(reported_error(result.out), row.status);
         EXPECT_EQ(result.err, "");
     }
 }
@@ -189,7 +177,7 @@ TEST_P(zembra_under_wine, division_by_zero_through_the_exception_filter_is_error
     options.stdin_bytes = "0";
     auto result = harness::run(fixture, options);
     EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(read_report(result.out).error, 200) << harness::escaped(result.out);
+    EXPECT_EQ(reported_error(result.out), 200) << harness::escaped(result.out);
     EXPECT_EQ(result.err, "");
 }
 

@@ -2,7 +2,10 @@
 // every build of zembra (and every way of running it) is held to the same rows.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,6 +63,31 @@ inline std::vector<row> load() {
         rows.push_back(r);
     }
     return rows;
+}
+
+// The four-line report that "report" in the table stands for: the error and its place, the place
+// again, the main body's caller, an empty line; each line ended by CR LF.
+inline const std::regex report_form(
+    "Runtime error ([0-9]+) at \\$([0-9A-F]{8})\r\n  \\$\\2\r\n  \\$([0-9A-F]{8})\r\n\r\n");
+
+// The error number of a report, or -1 when the bytes are not exactly one report.
+inline int reported_error(const std::string& out) {
+    std::smatch match;
+    if (!std::regex_match(out, match, report_form)) return -1;
+    return std::stoi(match[1]);
+}
+
+// One run held to its row: the exit status, the exact bytes or a report of the row's error, and
+// nothing on standard error.
+inline void expect_row(const row& expected, const harness::run_result& result) {
+    EXPECT_EQ(result.status, expected.status);
+    if (expected.reported_error != 0) {
+        EXPECT_EQ(reported_error(result.out), expected.reported_error)
+            << harness::escaped(result.out);
+    } else {
+        EXPECT_EQ(harness::escaped(result.out), harness::escaped(expected.output));
+    }
+    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace zembra_cases

@@ -18,17 +18,8 @@ using harness::run_options;
 
 const std::string zembra = harness::program_path("zembra");
 
-// The four-line report: the error and its place, the place again, the main body's caller, an
-// empty line; each line ended by CR LF.
-const std::regex report_form(
-    "Runtime error ([0-9]+) at \\$([0-9A-F]{8})\r\n  \\$\\2\r\n  \\$[0-9A-F]{8}\r\n\r\n");
-
-// The error number of a report, or -1 when the bytes are not exactly one report.
-int reported_error(const std::string& out) {
-    std::smatch match;
-    if (!std::regex_match(out, match, report_form)) return -1;
-    return std::stoi(match[1]);
-}
+using zembra_cases::report_form;
+using zembra_cases::reported_error;
 
 std::string report_place(const std::string& out) {
     std::smatch match;
@@ -53,14 +44,7 @@ TEST(zembra, case_table_over_pipes_and_files) {
             options.input = pairing.input;
             options.output = pairing.output;
             options.stdin_bytes = row.input;
-            auto result = harness::run(zembra, options);
-            EXPECT_EQ(result.status, row.status);
-            if (row.reported_error != 0) {
-                EXPECT_EQ(reported_error(result.out), row.reported_error) << harness::escaped(result.out);
-            } else {
-                EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.output));
-            }
-            EXPECT_EQ(result.err, "");
+            zembra_cases::expect_row(row, harness::run(zembra, options));
         }
     }
 }
