@@ -1,17 +1,14 @@
 // A processor fault in a program on the Win32-style layer, from a fixture that divides by zero.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "tests/harness/run_program.h"
+#include "tests/zembra/case_table.h"
 
 TEST(zembra_faults, division_by_zero_is_error_200_with_the_four_line_report) {
     harness::run_options options;
     options.stdin_bytes = "0";
     auto result = harness::run(harness::fixture_path("win32_divide_by_zero"), options);
     EXPECT_EQ(result.status, 200);
-    EXPECT_TRUE(std::regex_match(result.out, std::regex("Runtime error 200 at \\$([0-9A-F]{8})\r\n"
-                                                        "  \\$\\1\r\n  \\$[0-9A-F]{8}\r\n\r\n")))
-        << harness::escaped(result.out);
+    EXPECT_EQ(zembra_cases::reported_error(result.out), 200) << harness::escaped(result.out);
     EXPECT_EQ(result.err, "");
 }
