@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -94,6 +93,22 @@ bool handler_installed(pid_t pid, int signal) {
         }
     }
     return false;
+}
+
+// The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
+// copy of this process (before its exec) or has gone. The child's rusage would not do: its peak
+// counts the copy of this process that the fork made, far larger than any program under test.
+long program_peak_kb(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    char own[4096], its[4096];
+    ssize_t own_length = readlink("/proc/self/exe", own, sizeof own);
+    ssize_t its_length = readlink((proc + "/exe").c_str(), its, sizeof its);
+    if (its_length <= 0 || std::string(own, own_length) == std::string(its, its_length)) return 0;
+    std::ifstream status(proc + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 void drain(int fd, std::string& into) {
@@ -265,7 +280,6 @@ run_result run(const std::string& program, const run_options& options) {
     // Collect output until the program has closed its ends (it has ended), then reap it. Waiting
     // on the descriptors rather than polling for the exit costs no time per run.
     int status = 0;
-    struct rusage usage {};
     int open_fds[2] = {out_read, err_read};
     bool reaped = false;
     for (;;) {
@@ -289,19 +303,20 @@ run_result run(const std::string& program, const run_options& options) {
                     if (fd == fds[i].fd) fd = -1;
             }
         }
+        if (long peak = program_peak_kb(pid); peak > 0) result.max_rss_kb = peak;
         // A program that keeps running after closing its output (or whose output is a file and
         // whose error pipe another process holds) is still reaped when it ends.
-        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
             reaped = true;
             break;
         }
     }
     while (!reaped) {
-        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
         if (clock_type::now() > deadline) {
             result.timed_out = true;
             kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
+            waitpid(pid, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -321,7 +336,6 @@ run_result run(const std::string& program, const run_options& options) {
     if (options.output == output_kind::file) result.out = read_file(out_file);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    result.max_rss_kb = usage.ru_maxrss;
 
     unlink((dir + "/stdin").c_str());
     unlink(out_file.c_str());

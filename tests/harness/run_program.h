@@ -58,7 +58,10 @@ struct run_result {
     int status = -1;  // the exit status, or -1 when a signal ended the program
     int signal = 0;   // the signal that ended it
     bool timed_out = false;
-    long max_rss_kb = 0;  // the program's peak resident memory in KiB (the launcher's, with one)
+    // The program's peak resident memory in KiB (the launcher's, with one) as last seen while it
+    // ran. It is looked at whenever the harness wakes (at least every 100 ms), so it covers a run
+    // up to a wait near its end, and is 0 for a run that ends before it is first looked at.
+    long max_rss_kb = 0;
 };
 
 run_result run(const std::string& program, const run_options& options = {});
