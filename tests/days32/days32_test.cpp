@@ -172,21 +172,19 @@ TEST(days32, standard_input_is_read_only_as_far_as_needed) {
     REQUIRE_TOOL("strace");
     const struct {
         const char* name;
-        std::string first;
-        std::vector<harness::chunk> chunks;
+        std::string input;
         int reads;           // of standard input
         int terminal_tests;  // made only when a fill ends in LF, and then once
     } table[] = {
-        {"the blank after the number ends it", "27 abc", {}, 1, 0},
-        {"the end of the input ends it", "27", {}, 2, 0},
-        {"a fill that ends in LF", "27\n", {}, 1, 1},
-        {"two fills that end in LF", "\n", {{"27\n", 50}}, 2, 1},
+        {"the blank after the number ends it", "27 abc", 1, 0},
+        {"the end of the input ends it", "27", 2, 0},
+        {"a fill that ends in LF", "27\n", 1, 1},
+        {"two fills that end in LF", std::string(128, '\n') + "27\n", 2, 1},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         run_options options;
-        options.stdin_bytes = row.first;
-        options.chunks = row.chunks;
+        options.stdin_bytes = row.input;
         auto trace = harness::trace_run(days32, options);
         if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
         int reads = 0, terminal_tests = 0;

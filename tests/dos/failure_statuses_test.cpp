@@ -65,28 +65,32 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
 
 // Where the report cannot be seen, strace still shows the one write that tried: a failed hand-over
 // at the end of a normal run is placed where the main body called halt_program, a failed write of
-// a character device at the check after its statement.
-TEST_P(failure_statuses, a_report_nobody_can_read_is_still_tried_and_placed_in_the_main_body) {
+// a character device at the check after its statement. (fill300's output outgrows the buffer, so
+// a closed output fails at a check too.)
+TEST(failure_places, a_report_nobody_can_read_is_still_tried_and_placed_in_the_main_body) {
     REQUIRE_TOOL("strace");
-    const std::string program = harness::program_path(GetParam());
-    auto report_of = [&](output_kind output) {
-        auto trace = harness::trace_writes(program, "27", output);
-        if (!trace.traced || trace.writes.empty()) return dos_report::report{};
-        return dos_report::find(trace.writes.back().bytes);
-    };
-    auto at_exit = report_of(output_kind::closed);
-    auto at_check = report_of(output_kind::full_device);
-    if (at_exit.error == -1 && at_check.error == -1) GTEST_SKIP() << "SKIPPED: tracing is refused here";
-    EXPECT_EQ(at_exit.error, 6);
-    EXPECT_EQ(at_check.error, 160);
-    EXPECT_NE(at_exit.place, at_check.place);
-    if (harness::have_tool("nm")) {
-        EXPECT_TRUE(dos_report::in_main_body(program, at_exit)) << at_exit.place;
-        EXPECT_TRUE(dos_report::in_main_body(program, at_check)) << at_check.place;
+    for (const char* name : {"days32", "days16"}) {
+        SCOPED_TRACE(name);
+        const std::string program = harness::program_path(name);
+        auto report_of = [&](output_kind output) {
+            auto trace = harness::trace_writes(program, "27", output);
+            if (!trace.traced || trace.writes.empty()) return dos_report::report{};
+            return dos_report::find(trace.writes.back().bytes);
+        };
+        auto at_exit = report_of(output_kind::closed);
+        auto at_check = report_of(output_kind::full_device);
+        if (at_exit.error == -1 && at_check.error == -1) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        EXPECT_EQ(at_exit.error, 6);
+        EXPECT_EQ(at_check.error, 160);
+        EXPECT_NE(at_exit.place, at_check.place);
+        if (harness::have_tool("nm")) {
+            EXPECT_TRUE(dos_report::in_main_body(program, at_exit)) << at_exit.place;
+            EXPECT_TRUE(dos_report::in_main_body(program, at_check)) << at_check.place;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, failure_statuses, ::testing::Values("days32"),
+INSTANTIATE_TEST_SUITE_P(programs, failure_statuses, ::testing::Values("days32", "days16", "fill300"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -52,7 +52,7 @@ std::string waiting(const text_stream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.buffer), stream.position);
 }
 
-class streams : public ::testing::Test {
+class dos_streams : public ::testing::Test {
 protected:
     void SetUp() override {
         memset(&input, 0, sizeof input);
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(streams, numbers_read_across_fills_and_failed_fills) {
+TEST_F(dos_streams, numbers_read_across_fills_and_failed_fills) {
     const struct {
         const char* name;
         std::vector<fill> script;
@@ -99,7 +99,7 @@ TEST_F(streams, numbers_read_across_fills_and_failed_fills) {
     }
 }
 
-TEST_F(streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
+TEST_F(dos_streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
     fills = {{"27\r\n"}};
     io_result = 101;
     EXPECT_EQ(read_number(input), 0);
@@ -108,7 +108,7 @@ TEST_F(streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
     EXPECT_EQ(io_result, 101);
 }
 
-TEST_F(streams, the_line_skip) {
+TEST_F(dos_streams, the_line_skip) {
     const struct {
         const char* name;
         std::vector<fill> script;
@@ -133,13 +133,13 @@ TEST_F(streams, the_line_skip) {
     }
 }
 
-TEST_F(streams, a_failed_fill_ends_the_line_skip_with_its_result) {
+TEST_F(dos_streams, a_failed_fill_ends_the_line_skip_with_its_result) {
     fills = {{"abc\r"}, {"", 162}};
     end_read_line(input);
     EXPECT_EQ(io_result, 162);
 }
 
-TEST_F(streams, field_widths) {
+TEST_F(dos_streams, field_widths) {
     static const uint8_t text[] = "abc";
     const struct {
         const char* name;
@@ -175,7 +175,7 @@ TEST_F(streams, field_widths) {
     }
 }
 
-TEST_F(streams, the_128th_byte_is_handed_on_within_the_item) {
+TEST_F(dos_streams, the_128th_byte_is_handed_on_within_the_item) {
     write_number(output, 1, 127);
     EXPECT_TRUE(handed_over.empty());
     write_char(output, 'x', 0);  // the 128th byte
@@ -189,7 +189,7 @@ TEST_F(streams, the_128th_byte_is_handed_on_within_the_item) {
     EXPECT_EQ(waiting(output), std::string(43, ' ') + "7");
 }
 
-TEST_F(streams, a_statement_end_calls_only_a_flush_operation_there_is) {
+TEST_F(dos_streams, a_statement_end_calls_only_a_flush_operation_there_is) {
     write_number(output, 113, 0);
     end_statement(output);
     end_write_line(output);
@@ -204,7 +204,7 @@ TEST_F(streams, a_statement_end_calls_only_a_flush_operation_there_is) {
     EXPECT_EQ(handed_over[1], "a\r\n");
 }
 
-TEST_F(streams, after_a_failed_hand_over_every_item_does_nothing) {
+TEST_F(dos_streams, after_a_failed_hand_over_every_item_does_nothing) {
     output.flush = recording_write;
     failure = 160;
     write_number(output, 5, 0);
@@ -221,7 +221,7 @@ TEST_F(streams, after_a_failed_hand_over_every_item_does_nothing) {
     EXPECT_EQ(io_result, 160);
 }
 
-TEST_F(streams, a_failed_hand_over_within_an_item_stops_the_item) {
+TEST_F(dos_streams, a_failed_hand_over_within_an_item_stops_the_item) {
     failure = 101;
     write_number(output, 1, 200);
     EXPECT_EQ(io_result, 101);

@@ -1,0 +1,130 @@
+// fill300 run for real: its two outputs byte for byte, the threshold, the number syntax that
+// matters, and when the items reach the system.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/dos/report.h"
+#include "tests/harness/run_program.h"
+#include "tests/harness/syscalls.h"
+
+namespace {
+
+using harness::input_kind;
+using harness::output_kind;
+using harness::run_options;
+
+const std::string fill300 = harness::program_path("fill300");
+
+// The 300 items, each a blank and an entry.
+std::vector<std::string> items(bool filled) {
+    std::vector<std::string> all;
+    for (int j = 1; j <= 300; ++j) all.push_back(" " + std::to_string(filled && j % 2 == 1 ? (j + 1) / 2 : 0));
+    return all;
+}
+
+std::string text(bool filled) {
+    std::string bytes;
+    for (const auto& item : items(filled)) bytes += item;
+    return bytes;
+}
+
+TEST(fill300, the_two_outputs) {
+    const std::string filled = text(true), zeros = text(false);
+    ASSERT_EQ(filled.size(), 792u);
+    ASSERT_EQ(zeros.size(), 600u);
+    EXPECT_EQ(filled.substr(0, 10), " 1 0 2 0 3");
+    EXPECT_EQ(filled.substr(filled.size() - 6), " 150 0");
+}
+
+TEST(fill300, each_input_prints_one_of_the_two_outputs) {
+    const struct {
+        std::string input;
+        bool filled;
+    } table[] = {
+        {"300", false},
+        {"301", true},
+        {"302", true},
+        {"1000", true},
+        {"0", false},
+        {"-1", false},
+        {"2147483647", true},
+        {"-2147483648", false},
+        {"301 abc", true},
+        {"$12D", true},
+        {"$12C", false},
+        {"-$FFFFFED3", true},     // minus the bit pattern of -301: 301
+        {"", false},
+        {"\r\n\r\n  301\r\n", true},
+        {std::string(29, '0') + "301", true},   // 32 bytes
+        {std::string(30, '0') + "301", false},  // cut after 32 bytes: 30
+        {"\x1A" "301", false},
+    };
+    for (const auto& row : table) {
+        for (auto output : {output_kind::pipe, output_kind::file}) {
+            SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
+            run_options options;
+            options.stdin_bytes = row.input;
+            options.output = output;
+            auto result = harness::run(fill300, options);
+            EXPECT_EQ(result.status, 0);
+            EXPECT_TRUE(result.out == text(row.filled)) << harness::escaped(result.out.substr(0, 40));
+            EXPECT_EQ(result.err, "");
+        }
+    }
+}
+
+TEST(fill300, invalid_input_prints_nothing_of_the_table) {
+    for (const char* input : {"2147483648", "abc", "301abc", "3.01"}) {
+        run_options options;
+        options.stdin_bytes = input;
+        auto result = harness::run(fill300, options);
+        EXPECT_EQ(result.status, 106) << input;
+        auto report = dos_report::find(result.out);
+        EXPECT_EQ(report.error, 106) << input;
+        EXPECT_EQ(report.before, "") << input;
+    }
+}
+
+std::vector<std::string> blocks(const std::string& bytes, size_t size) {
+    std::vector<std::string> all;
+    for (size_t at = 0; at < bytes.size(); at += size) all.push_back(bytes.substr(at, size));
+    return all;
+}
+
+TEST(fill300, a_file_gets_blocks_of_128_and_the_rest_at_exit) {
+    REQUIRE_TOOL("strace");
+    for (bool filled : {true, false}) {
+        auto trace = harness::trace_writes(fill300, filled ? "301" : "300", output_kind::file);
+        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        std::vector<std::string> writes;
+        for (const auto& call : trace.writes) writes.push_back(call.bytes);
+        // 6 x 128 + 24, or 4 x 128 + 88.
+        EXPECT_EQ(writes, blocks(text(filled), 128));
+        EXPECT_EQ(writes.size(), filled ? 7u : 5u);
+    }
+}
+
+TEST(fill300, a_character_device_gets_each_item_at_its_statement_end) {
+    REQUIRE_TOOL("strace");
+    for (auto output : {output_kind::terminal, output_kind::null_device}) {
+        auto trace = harness::trace_writes(fill300, "301", output);
+        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        std::vector<std::string> writes;
+        for (const auto& call : trace.writes) writes.push_back(call.bytes);
+        EXPECT_EQ(writes, items(true));
+    }
+}
+
+// A pipe whose reader goes away: the first block of 128 fails, and no later item is written.
+TEST(fill300, a_failed_write_ends_the_run_at_that_statement) {
+    REQUIRE_TOOL("strace");
+    auto trace = harness::trace_writes(fill300, "301", output_kind::broken_pipe);
+    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    ASSERT_EQ(trace.writes.size(), 2u);  // the block, then the report, which fails too
+    EXPECT_EQ(trace.writes[0].bytes, text(true).substr(0, 128));
+    EXPECT_EQ(dos_report::find(trace.writes[1].bytes).error, 101);
+    EXPECT_EQ(trace.result.status, 101);
+}
+
+}  // namespace
