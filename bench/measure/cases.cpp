@@ -37,9 +37,12 @@ std::string bench_case::id() const {
 
 const char* output_name(output_target output) {
     switch (output) {
-        case output_target::pipe: return "pipe";
-        case output_target::null_device: return "null";
-        case output_target::terminal: return "terminal";
+        case output_target::pipe:
+            return "pipe";
+        case output_target::null_device:
+            return "null";
+        case output_target::terminal:
+            return "terminal";
     }
     return "";
 }

@@ -18,9 +18,9 @@ struct bench_case {
     std::string line;     // the line typed or redirected, without its line end; may be empty
     bool has_input = true;
     output_target output = output_target::pipe;
-    double time_target = 0;     // the most time per run as a multiple of the floor's; 0: none
+    double time_target = 0;       // the most time per run as a multiple of the floor's; 0: none
     long instruction_target = 0;  // the most user-space instructions; 0: none
-    std::string work;           // what the row shows
+    std::string work;             // what the row shows
 
     // The bytes the program receives: the line ended as a user ends it (Enter on a terminal is
     // CR, a redirected line ends in LF).

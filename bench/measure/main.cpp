@@ -32,16 +32,22 @@ struct settings {
 
 settings parse_arguments(int argc, char** argv) {
     settings given;
-    std::map<std::string, std::string*> named = {
-        {"--programs", &given.programs}, {"--dynamic", &given.dynamic},
-        {"--references", &given.references}, {"--cases", &given.cases},
-        {"--reasons", &given.reasons}, {"--out", &given.out}, {"--libc", &given.libc},
-        {"--only", &given.only}};
+    std::map<std::string, std::string*> named = {{"--programs", &given.programs},
+                                                 {"--dynamic", &given.dynamic},
+                                                 {"--references", &given.references},
+                                                 {"--cases", &given.cases},
+                                                 {"--reasons", &given.reasons},
+                                                 {"--out", &given.out},
+                                                 {"--libc", &given.libc},
+                                                 {"--only", &given.only}};
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
-        if (name == "--pairs") given.pairs = std::stoi(argv[i + 1]);
-        else if (named.count(name) != 0) *named[name] = argv[i + 1];
-        else throw std::runtime_error("unknown argument " + name);
+        if (name == "--pairs")
+            given.pairs = std::stoi(argv[i + 1]);
+        else if (named.count(name) != 0)
+            *named[name] = argv[i + 1];
+        else
+            throw std::runtime_error("unknown argument " + name);
     }
     return given;
 }
@@ -113,8 +119,8 @@ row_result measure_row(const bench_case& row, const std::string& program, bool r
     result.cxx_symbols = cxx_runtime_symbols(program);
     if (!reference) {
         const std::string dynamic = given.dynamic + "/" + row.program;
-        result.allocations = count_allocations(streams, tools.valgrind, dynamic,
-                                               given.out + "/memcheck.log");
+        result.allocations =
+            count_allocations(streams, tools.valgrind, dynamic, given.out + "/memcheck.log");
         result.needed = needed_libraries(dynamic);
     }
     return result;

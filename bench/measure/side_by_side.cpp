@@ -35,8 +35,8 @@ comparison time_side_by_side(row_streams& streams, const std::string& program,
     }
     result.program_median_ns = median(program_times);
     result.floor_median_ns = median(floor_times);
-    result.ratio = static_cast<double>(result.program_median_ns) /
-                   static_cast<double>(result.floor_median_ns);
+    result.ratio =
+        static_cast<double>(result.program_median_ns) / static_cast<double>(result.floor_median_ns);
     return result;
 }
 

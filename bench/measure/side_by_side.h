@@ -15,8 +15,8 @@ struct comparison {
     double ratio = 0;  // the program's median over the floor's
     int64_t program_median_ns = 0;
     int64_t floor_median_ns = 0;
-    run_outcome first;           // the program's first run, whose result every later run repeats
-    bool consistent = true;      // every run gave the first run's status and output
+    run_outcome first;       // the program's first run, whose result every later run repeats
+    bool consistent = true;  // every run gave the first run's status and output
 };
 
 comparison time_side_by_side(row_streams& streams, const std::string& program,

@@ -43,9 +43,12 @@ std::string drain(int fd) {
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) bytes.append(buffer, static_cast<size_t>(n));
-        else if (n < 0 && errno == EINTR) continue;
-        else return bytes;  // empty, or EIO from a terminal whose program has gone
+        if (n > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return bytes;  // empty, or EIO from a terminal whose program has gone
     }
 }
 

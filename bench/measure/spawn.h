@@ -14,9 +14,9 @@
 namespace bench {
 
 struct run_outcome {
-    int status = -1;  // the exit status, or -1 when a signal ended the run
+    int status = -1;         // the exit status, or -1 when a signal ended the run
     int64_t elapsed_ns = 0;  // from just before the spawn to just after the wait
-    std::string out;  // what reached standard output (the terminal, for a terminal row)
+    std::string out;         // what reached standard output (the terminal, for a terminal row)
     std::string err;
 };
 

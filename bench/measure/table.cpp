@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-
 namespace bench {
 namespace {
 
@@ -27,7 +26,8 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string verdict(bool met) { return met ? "✓" : "✗"; }
+// " ✓" or " ✗", to follow a figure.
+std::string verdict(bool met) { return met ? " ✓" : " ✗"; }
 
 // A call kind without its arguments: "rt_sigaction(SIGINT)" gives "rt_sigaction".
 std::string call_name(const std::string& kind) { return kind.substr(0, kind.find('(')); }
@@ -44,7 +44,7 @@ std::string call_summary(const std::vector<std::string>& kinds) {
     for (const std::string& name : names) {
         if (!text.empty()) text += ", ";
         text += name;
-        if (counts[name] > 1) text += " ×" + std::to_string(counts[name]);
+        if (counts[name] > 1) text += std::string(" ×") + std::to_string(counts[name]);
     }
     return text.empty() ? "none" : text;
 }
@@ -56,7 +56,7 @@ bool calls_explained(const row_result& result, const table_context& context) {
 }
 
 std::string result_cell(const row_result& result) {
-    std::string text = "status " + std::to_string(result.timing.first.status) + ", " +
+    std::string text = std::string("status ") + std::to_string(result.timing.first.status) + ", " +
                        grouped(static_cast<long>(result.timing.first.out.size())) + " bytes";
     if (!result.timing.first.err.empty()) text += ", standard error not empty ✗";
     if (!result.timing.consistent) text += ", runs differ ✗";
@@ -69,7 +69,7 @@ std::string time_cell(const row_result& result) {
                        fixed(static_cast<double>(timing.program_median_ns) / 1000, 0) + " / " +
                        fixed(static_cast<double>(timing.floor_median_ns) / 1000, 0) + " µs)";
     if (result.row.time_target > 0)
-        text += " " + verdict(timing.ratio <= result.row.time_target) + " ≤ " +
+        text += verdict(timing.ratio <= result.row.time_target) + " ≤ " +
                 fixed(result.row.time_target, 2);
     return text;
 }
@@ -78,7 +78,7 @@ std::string instructions_cell(const row_result& result) {
     if (result.instructions < 0) return "not measured";
     std::string text = grouped(result.instructions);
     if (result.row.instruction_target > 0)
-        text += " " + verdict(result.instructions <= result.row.instruction_target) + " ≤ " +
+        text += verdict(result.instructions <= result.row.instruction_target) + " ≤ " +
                 grouped(result.row.instruction_target);
     return text;
 }
@@ -86,7 +86,7 @@ std::string instructions_cell(const row_result& result) {
 std::string calls_cell(const row_result& result, const table_context& context) {
     if (result.calls.empty()) return "not measured";
     std::string text = std::to_string(result.calls.size()) + ": " + call_summary(result.beyond);
-    if (!result.reference) text += " " + verdict(calls_explained(result, context));
+    if (!result.reference) text += verdict(calls_explained(result, context));
     return text;
 }
 
@@ -98,19 +98,20 @@ std::string memory_cell(const row_result& result) {
 
 std::string size_cell(const row_result& result) {
     std::string text = grouped(result.size_bytes) + " B";
-    if (!result.reference) text += " " + verdict(result.size_bytes < size_limit);
+    if (!result.reference) text += verdict(result.size_bytes < size_limit);
     return text;
 }
 
 std::string allocations_cell(const row_result& result) {
     if (result.reference) return "";
     if (result.allocations < 0) return "not measured";
-    return grouped(result.allocations) + " " + verdict(result.allocations == 0);
+    return grouped(result.allocations) + verdict(result.allocations == 0);
 }
 
 bool needs_cxx_library(const row_result& result) {
     for (const std::string& library : result.needed)
-        if (library.find("libstdc++") != std::string::npos || library.find("libgcc_s") != std::string::npos)
+        if (library.find("libstdc++") != std::string::npos ||
+            library.find("libgcc_s") != std::string::npos)
             return true;
     return !result.cxx_symbols.empty();
 }
@@ -132,9 +133,12 @@ std::string input_cell(const bench_case& row) {
 
 std::string output_cell(const bench_case& row) {
     switch (row.output) {
-        case output_target::pipe: return "pipe";
-        case output_target::null_device: return "/dev/null";
-        case output_target::terminal: return "terminal";
+        case output_target::pipe:
+            return "pipe";
+        case output_target::null_device:
+            return "/dev/null";
+        case output_target::terminal:
+            return "terminal";
     }
     return "";
 }
@@ -145,13 +149,14 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
     if (result.reference) return missed;
     const bench_case& row = result.row;
     if (row.time_target > 0 && result.timing.ratio > row.time_target)
-        missed.push_back("time " + fixed(result.timing.ratio, 2) + " x > " + fixed(row.time_target, 2));
+        missed.push_back(std::string("time ") + fixed(result.timing.ratio, 2) + " x > " +
+                         fixed(row.time_target, 2));
     if (row.instruction_target > 0 && result.instructions > row.instruction_target)
-        missed.push_back("instructions " + grouped(result.instructions) + " > " +
+        missed.push_back(std::string("instructions ") + grouped(result.instructions) + " > " +
                          grouped(row.instruction_target));
     for (const std::string& kind : result.beyond)
         if (context.reasons.count(kind) == 0) missed.push_back("unexplained call " + kind);
-    if (result.size_bytes >= size_limit) missed.push_back("size " + grouped(result.size_bytes));
+    if (result.size_bytes >= size_limit) missed.push_back(std::string("size ") + grouped(result.size_bytes));
     if (result.allocations > 0) missed.push_back(grouped(result.allocations) + " heap allocations");
     if (needs_cxx_library(result)) missed.push_back("C++ run-time library");
     if (!result.timing.consistent) missed.push_back("runs gave different results");
@@ -162,7 +167,8 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
 
 std::string render_table(const std::vector<row_result>& rows, const table_context& context) {
     std::ostringstream out;
-    out << "Release programs: static, " << context.libc << ". " << context.machine << ". Each time is the "
+    out << "Release programs: static, " << context.libc << ". " << context.machine
+        << ". Each time is the "
         << "median of " << context.pairs << " runs, each run timed on its own, alternating with as "
         << "many runs of the floor (a static program whose entry point only calls exit), over the "
         << "floor's median; standard input from a file, standard output to a pipe drained after "
@@ -170,7 +176,8 @@ std::string render_table(const std::vector<row_result>& rows, const table_contex
         << "system calls count execve (strace -f), the floor makes " << context.floor_calls
         << "; heap allocations are counted by memcheck on the dynamically linked glibc build.\n\n";
 
-    out << "| program | input | output | result | time per run vs the floor | user-space instructions"
+    out << "| program | input | output | result | time per run vs the floor | user-space "
+           "instructions"
         << " | system calls: all, and those beyond the floor's | peak memory | size | heap "
         << "allocations | C++ run-time |\n";
     out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
@@ -178,8 +185,8 @@ std::string render_table(const std::vector<row_result>& rows, const table_contex
         out << "| " << result.row.program << " | " << input_cell(result.row) << " | "
             << output_cell(result.row) << " | " << result_cell(result) << " | " << time_cell(result)
             << " | " << instructions_cell(result) << " | " << calls_cell(result, context) << " | "
-            << memory_cell(result) << " | " << size_cell(result) << " | " << allocations_cell(result)
-            << " | " << runtime_cell(result) << " |\n";
+            << memory_cell(result) << " | " << size_cell(result) << " | "
+            << allocations_cell(result) << " | " << runtime_cell(result) << " |\n";
     }
 
     std::map<std::string, std::set<std::string>> made_by;

@@ -17,10 +17,10 @@ struct row_result {
     comparison timing;
     long peak_memory_kb = -1;  // -1: not measured
     long floor_peak_memory_kb = -1;
-    long instructions = -1;  // -1: not measured
+    long instructions = -1;           // -1: not measured
     std::vector<std::string> calls;   // every call of the run, execve first
     std::vector<std::string> beyond;  // the kinds of those calls less the floor's own
-    long allocations = -1;  // in the dynamically linked build; -1: not measured
+    long allocations = -1;            // in the dynamically linked build; -1: not measured
     long size_bytes = 0;
     std::vector<std::string> needed;       // libraries of the dynamically linked build
     std::vector<std::string> cxx_symbols;  // C++ run-time symbols of the measured binary

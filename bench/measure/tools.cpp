@@ -51,7 +51,8 @@ std::string find_tool(const std::string& name) {
 long count_instructions(row_streams& streams, const std::string& valgrind,
                         const std::string& program, const std::string& profile_path) {
     if (valgrind.empty()) return -1;
-    streams.run({valgrind, "-q", "--tool=callgrind", "--callgrind-out-file=" + profile_path, program});
+    streams.run(
+        {valgrind, "-q", "--tool=callgrind", "--callgrind-out-file=" + profile_path, program});
     for (const std::string& line : lines_of(profile_path))
         if (line.rfind("summary: ", 0) == 0) return strtol(line.c_str() + 9, nullptr, 10);
     return -1;

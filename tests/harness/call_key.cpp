@@ -54,14 +54,18 @@ std::vector<std::string> arguments(const std::string& line, size_t open, size_t*
         char c = line[at];
         if (quoted) {
             current += c;
-            if (c == '\\' && at + 1 < line.size()) current += line[++at];
-            else if (c == '"') quoted = false;
+            if (c == '\\' && at + 1 < line.size())
+                current += line[++at];
+            else if (c == '"')
+                quoted = false;
             continue;
         }
         if (c == '"') quoted = true;
         if (c == '{' || c == '[' || c == '(') ++depth;
-        if (c == '}' || c == ']' || (c == ')' && depth > 0)) --depth;
-        else if (c == ')' && depth == 0) break;
+        if (c == '}' || c == ']' || (c == ')' && depth > 0))
+            --depth;
+        else if (c == ')' && depth == 0)
+            break;
         if (c == ',' && depth == 0) {
             found.push_back(current);
             current.clear();
@@ -100,10 +104,14 @@ std::string call_key(const std::string& strace_line) {
         if (alternative != std::string::npos && argument[0] != '"')
             argument = argument.substr(alternative + 4);
         std::string shown;
-        if (is_number(argument) || is_constant(argument)) shown = argument;
-        else if (keeps_path && argument.size() >= 2 && argument[0] == '"') shown = unquoted(argument);
-        else break;
-        kept += (kept.empty() ? "" : ", ") + shown;
+        if (is_number(argument) || is_constant(argument))
+            shown = argument;
+        else if (keeps_path && argument.size() >= 2 && argument[0] == '"')
+            shown = unquoted(argument);
+        else
+            break;
+        if (!kept.empty()) kept += ", ";
+        kept += shown;
     }
     std::string key = kept.empty() ? name : name + "(" + kept + ")";
 
@@ -111,7 +119,8 @@ std::string call_key(const std::string& strace_line) {
         size_t equals = strace_line.find("= ", close);
         if (equals != std::string::npos) {
             size_t end = strace_line.find(' ', equals + 2);
-            key += "=" + strace_line.substr(equals + 2, end == std::string::npos ? end : end - equals - 2);
+            key += "=" + strace_line.substr(equals + 2,
+                                            end == std::string::npos ? end : end - equals - 2);
         }
     }
     return key;

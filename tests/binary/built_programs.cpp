@@ -1,0 +1,48 @@
+#include "tests/binary/built_programs.h"
+
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "tests/harness/run_program.h"
+
+namespace binary {
+
+std::vector<std::string> programs_in_source() {
+    std::vector<std::string> found;
+    for (const char* name : {"zembra", "days32", "days16", "ntable", "fill300", "realstep"})
+        if (in_source(name)) found.push_back(name);
+    return found;
+}
+
+bool in_source(const std::string& program) {
+    struct stat status;
+    const std::string build_file =
+        std::string(DAYSTEP_SOURCE_DIR) + "/programs/" + program + "/CMakeLists.txt";
+    return stat(build_file.c_str(), &status) == 0;
+}
+
+std::string dynamic_build_path(const std::string& program) {
+    return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + program;
+}
+
+bool programs_under_test_are_musl() {
+    for (const std::string& program : programs_in_source())
+        for (const std::string& line : tool_output({"nm"}, harness::program_path(program)))
+            if (line.size() > 12 && line.compare(line.size() - 12, 12, " __init_libc") == 0)
+                return true;
+    return false;
+}
+
+std::vector<std::string> tool_output(const std::vector<std::string>& tool,
+                                     const std::string& binary) {
+    harness::run_options options;
+    options.launcher = tool;
+    std::stringstream out(harness::run(binary, options).out);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(out, line)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace binary

@@ -1,0 +1,23 @@
+// Each release program is under 64 KB: a static musl program (a static glibc one starts at ten
+// times that).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/binary/built_programs.h"
+#include "tests/harness/run_program.h"
+
+namespace {
+
+constexpr off_t size_limit = 64 * 1024;
+
+TEST(size, each_release_program_is_under_64_kb) {
+    REQUIRE_MUSL_PROGRAMS();
+    for (const std::string& program : binary::programs_in_source()) {
+        SCOPED_TRACE(program);
+        struct stat status;
+        ASSERT_EQ(stat(harness::program_path(program).c_str(), &status), 0) << "not built";
+        EXPECT_LT(status.st_size, size_limit);
+    }
+}
+
+}  // namespace

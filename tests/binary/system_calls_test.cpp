@@ -1,0 +1,161 @@
+// The exact list of system calls of each release program's runs, pinned on the static musl
+// programs (another C library makes other calls of its own). Each call beyond the C library's
+// start-up has its reason: one handler per signal disposition the layer sets, one device test per
+// output stream, a terminal test only when a fill ends in LF, and exactly the reads and writes
+// that the buffering rules prescribe for the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/binary/built_programs.h"
+#include "tests/harness/call_key.h"
+#include "tests/harness/syscalls.h"
+
+namespace {
+
+using harness::input_kind;
+using harness::output_kind;
+using calls = std::vector<std::string>;
+
+calls operator+(calls first, const calls& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+calls times(int count, const std::string& call) { return calls(static_cast<size_t>(count), call); }
+
+// musl's own start-up: the thread pointer and the thread's id.
+const calls musl_start = {"arch_prctl(ARCH_SET_FS)", "set_tid_address"};
+
+// musl unblocks its own signals before the first handler is set.
+const calls first_handler = {"rt_sigprocmask(SIG_UNBLOCK)"};
+
+// The Win32-style layer: the alternate stack for a stack overflow's report, the control-C event,
+// SIGPIPE ignored, the faults; then the device tests of standard output and standard error.
+const calls win32_start = musl_start + calls{"sigaltstack"} + first_handler +
+                          calls{"rt_sigaction(SIGINT)",
+                                "rt_sigaction(SIGPIPE)",
+                                "rt_sigaction(SIGFPE)",
+                                "rt_sigaction(SIGSEGV)",
+                                "rt_sigaction(SIGBUS)",
+                                "rt_sigaction(SIGILL)",
+                                "fstat(1)",
+                                "fstat(2)"};
+
+// The DOS-style layer: the keyboard interrupt, SIGPIPE ignored, the division fault; then the
+// device test of standard output.
+const calls dos_start =
+    musl_start + first_handler +
+    calls{"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)", "rt_sigaction(SIGFPE)", "fstat(1)"};
+
+// The screen layer of ntable: the controlling terminal, on the descriptor that {tty} stands for
+// (the lowest free one: a launcher may hold some), with musl setting close-on-exec once more after
+// the open; its test; Ctrl-Break's notices and the window size change; the alternate stack and
+// the handlers that put the terminal's settings back (musl blocks every signal around setting the
+// one for SIGABRT); the settings recorded and the program's mode set; the window size.
+const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE|O_CLOEXEC)",
+                                 "fcntl({tty}, F_SETFD, FD_CLOEXEC)",
+                                 "ioctl({tty}, TCGETS)",
+                                 "rt_sigaction(SIGQUIT)",
+                                 "rt_sigaction(SIGINT)",
+                                 "rt_sigaction(SIGWINCH)",
+                                 "sigaltstack",
+                                 "rt_sigaction(SIGTERM)",
+                                 "rt_sigaction(SIGHUP)",
+                                 "rt_sigaction(SIGSEGV)",
+                                 "rt_sigaction(SIGBUS)",
+                                 "rt_sigaction(SIGILL)",
+                                 "rt_sigprocmask(SIG_BLOCK)",
+                                 "rt_sigaction(SIGABRT)",
+                                 "rt_sigprocmask(SIG_SETMASK)",
+                                 "ioctl({tty}, TCGETS)",
+                                 "ioctl({tty}, TCSETS)",
+                                 "ioctl({tty}, TIOCGWINSZ)"};
+
+// One key: Ctrl-Break's signals blocked until the wait, which lets them in; then the key.
+const calls key_wait = {"rt_sigprocmask(SIG_BLOCK)", "ppoll", "rt_sigprocmask(SIG_SETMASK)",
+                        "read({tty})=1"};
+
+const calls normal_exit = {"exit_group(0)"};
+
+struct pinned_run {
+    const char* name;
+    const char* program;
+    std::string input;
+    input_kind input_from;
+    output_kind output;
+    calls expected;
+};
+
+const pinned_run pinned_runs[] = {
+    {"zembra, pipe to pipe", "zembra", "27\n", input_kind::bytes, output_kind::pipe,
+     win32_start + calls{"read(0)=3", "write(1)=5"} + normal_exit},
+    {"zembra, file to file", "zembra", "27\n", input_kind::file, output_kind::file,
+     win32_start + calls{"read(0)=3", "write(1)=5"} + normal_exit},
+    {"zembra, a report to a file in one write", "zembra", "abc", input_kind::file,
+     output_kind::file,
+     win32_start + calls{"read(0)=3", "read(0)=0", "write(1)=60", "exit_group(106)"}},
+    {"days32, pipe to pipe, a fill ending in LF", "days32", "27\n", input_kind::bytes,
+     output_kind::pipe,
+     dos_start + calls{"read(0)=3", "ioctl(0, TCGETS)", "write(1)=3"} + normal_exit},
+    {"days32, file to file, no LF: no terminal test", "days32", "27", input_kind::file,
+     output_kind::file, dos_start + calls{"read(0)=2", "read(0)=0", "write(1)=3"} + normal_exit},
+    {"days16, the line skipped to the end of the input", "days16", "447\n", input_kind::bytes,
+     output_kind::pipe,
+     dos_start + calls{"read(0)=4", "ioctl(0, TCGETS)", "read(0)=0", "write(1)=7"} + normal_exit},
+    {"fill300, to a file: six full buffers, the rest at the exit", "fill300", "301",
+     input_kind::file, output_kind::file,
+     dos_start + calls{"read(0)=3", "read(0)=0"} + times(6, "write(1)=128") + calls{"write(1)=24"} +
+         normal_exit},
+    {"fill300, to a character device: each item at its statement's end", "fill300", "300",
+     input_kind::file, output_kind::null_device,
+     dos_start + calls{"read(0)=3", "read(0)=0"} + times(300, "write(1)=2") + normal_exit},
+    {"realstep, nothing read or written", "realstep", "27\n", input_kind::bytes, output_kind::pipe,
+     dos_start + normal_exit},
+    {"ntable, on its terminal", "ntable", "7\r", input_kind::terminal, output_kind::pipe,
+     dos_start + screen_start + calls{"write({tty})=10", "write({tty})=10", "write({tty})=2"} +
+         key_wait + calls{"write({tty})=1"} + key_wait +
+         calls{"write({tty})=2", "write({tty})=4", "ioctl({tty}, TCSETS)"} + normal_exit},
+};
+
+// The calls one by one, {tty} given the descriptor that the open of /dev/tty returned.
+std::string listed(const calls& list, const std::string& terminal_fd) {
+    std::string text;
+    for (std::string call : list) {
+        size_t at = call.find("{tty}");
+        if (at != std::string::npos) call.replace(at, 5, terminal_fd);
+        text += "  " + call + "\n";
+    }
+    return text;
+}
+
+std::string terminal_descriptor(const harness::trace& traced) {
+    for (const harness::traced_call& call : traced.calls)
+        if (call.line.rfind("open(\"", 0) == 0 &&
+            harness::call_key(call.line).find("/dev/tty") != std::string::npos)
+            return call.line.substr(call.line.rfind("= ") + 2);
+    return "none";
+}
+
+TEST(system_calls, each_run_makes_exactly_the_calls_it_needs) {
+    REQUIRE_TOOL("strace");
+    REQUIRE_MUSL_PROGRAMS();
+    for (const pinned_run& row : pinned_runs) {
+        if (!binary::in_source(row.program)) continue;
+        SCOPED_TRACE(row.name);
+        harness::run_options options;
+        options.input = row.input_from;
+        options.stdin_bytes = row.input;
+        options.output = row.output;
+        harness::trace traced = harness::trace_run(harness::program_path(row.program), options);
+        if (!traced.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        calls made;
+        for (const harness::traced_call& call : traced.calls)
+            made.push_back(harness::call_key(call.line));
+        const std::string terminal_fd = terminal_descriptor(traced);
+        EXPECT_EQ(listed(made, terminal_fd), listed(row.expected, terminal_fd));
+    }
+}
+
+}  // namespace
