@@ -27,7 +27,13 @@ volatile sig_atomic_t interrupt_noticed;
 volatile sig_atomic_t waiting_in_read;
 volatile sig_atomic_t exit_begun;
 
-// The alternate signal stack: a stack overflow leaves no room on the program's own stack.
+// The alternate signal stack: a stack overflow leaves no room on the program's own stack. A run
+// without a fault never touches it, so on x86-64 it goes to the large-data section, after every
+// other zero-initialised variable: in their midst it would spread the variables that every run
+// touches over one page more, and the first touch of each page is a page fault.
+#if defined(__x86_64__)
+[[gnu::section(".lbss")]]
+#endif
 alignas(16) unsigned char alternate_stack_area[32 * 1024];
 
 void on_interrupt(int) {
