@@ -30,8 +30,9 @@ volatile sig_atomic_t exit_begun;
 // The alternate signal stack: a stack overflow leaves no room on the program's own stack. A run
 // without a fault never touches it, so on x86-64 it goes to the large-data section, after every
 // other zero-initialised variable: in their midst it would spread the variables that every run
-// touches over one page more, and the first touch of each page is a page fault.
-#if defined(__x86_64__)
+// touches over one page more, and the first touch of each page is a page fault. (GCC keeps that
+// section out of the file; clang would write its 32 KB of zeros into the file.)
+#if defined(__x86_64__) && !defined(__clang__)
 [[gnu::section(".lbss")]]
 #endif
 alignas(16) unsigned char alternate_stack_area[32 * 1024];
