@@ -19,32 +19,31 @@ constexpr uint16_t write_fault = 160;
 constexpr uint16_t read_fault = 161;
 constexpr uint16_t general_failure = 162;
 
-uint16_t read_error(int error) {
+// The numbers that a failed read and a failed write share; 0 for any other failure.
+uint16_t handle_error(int error) {
     switch (error) {
         case EBADF: return invalid_handle;
         case EACCES:
         case EPERM:
         case EISDIR: return access_denied;
         case EIO: return general_failure;
-        default: return read_fault;
+        default: return 0;
     }
+}
+
+uint16_t read_error(int error) {
+    uint16_t number = handle_error(error);
+    return number != 0 ? number : read_fault;
 }
 
 // A full or closed file or pipe is the disk-full case; a character device that fails (/dev/full
 // says ENOSPC too) is a critical write fault. The device test is made only on this failure path.
 uint16_t write_error(int fd, int error) {
-    switch (error) {
-        case EBADF: return invalid_handle;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return access_denied;
-        case EIO: return general_failure;
-        case ENOSPC:
-        case EFBIG:
-        case EDQUOT:
-        case EPIPE: return px::is_char_device(fd) ? write_fault : disk_full;
-        default: return write_fault;
-    }
+    uint16_t number = handle_error(error);
+    if (number != 0) return number;
+    if (error == ENOSPC || error == EFBIG || error == EDQUOT || error == EPIPE)
+        return px::is_char_device(fd) ? write_fault : disk_full;
+    return write_fault;
 }
 
 // A Linux terminal in canonical mode ends a typed line with LF alone, where the DOS console
