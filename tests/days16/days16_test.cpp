@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/dos/case_runs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -61,28 +62,7 @@ const day_case cases[] = {
 };
 
 TEST(days16, the_case_table_over_pipes_files_and_a_terminal) {
-    const struct {
-        const char* name;
-        input_kind input;
-        output_kind output;
-    } pairings[] = {
-        {"pipe to pipe", input_kind::bytes, output_kind::pipe},
-        {"file to file", input_kind::file, output_kind::file},
-        {"file to terminal", input_kind::file, output_kind::terminal},
-    };
-    for (const auto& row : cases) {
-        for (const auto& pairing : pairings) {
-            SCOPED_TRACE(std::string(pairing.name) + ", input \"" + harness::escaped(row.input) + "\"");
-            run_options options;
-            options.input = pairing.input;
-            options.output = pairing.output;
-            options.stdin_bytes = row.input;
-            auto result = harness::run(days16, options);
-            EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(harness::escaped(result.out), row.count + "\\r\\n");
-            EXPECT_EQ(result.err, "");
-        }
-    }
+    for (const auto& row : cases) dos_cases::expect_output_everywhere(days16, row.input, row.count + "\r\n");
 }
 
 // The line form ends at the CR LF of the number's line: the program never waits for more input

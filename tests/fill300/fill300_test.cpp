@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/dos/case_runs.h"
 #include "tests/dos/report.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
@@ -60,18 +61,7 @@ TEST(fill300, each_input_prints_one_of_the_two_outputs) {
         {std::string(30, '0') + "301", false},  // cut after 32 bytes: 30
         {"\x1A" "301", false},
     };
-    for (const auto& row : table) {
-        for (auto output : {output_kind::pipe, output_kind::file}) {
-            SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
-            run_options options;
-            options.stdin_bytes = row.input;
-            options.output = output;
-            auto result = harness::run(fill300, options);
-            EXPECT_EQ(result.status, 0);
-            EXPECT_TRUE(result.out == text(row.filled)) << harness::escaped(result.out.substr(0, 40));
-            EXPECT_EQ(result.err, "");
-        }
-    }
+    for (const auto& row : table) dos_cases::expect_output_everywhere(fill300, row.input, text(row.filled));
 }
 
 TEST(fill300, invalid_input_prints_nothing_of_the_table) {
