@@ -10,9 +10,6 @@
 
 namespace dos_report {
 
-// "Runtime error NNN at SSSS:OOOO." and CR LF.
-inline const std::regex line_form("Runtime error ([0-9]{3}) at ([0-9A-F]{4}):([0-9A-F]{4})\\.\r\n");
-
 struct report {
     int error = -1;      // -1 when the bytes do not end with exactly one report line
     std::string before;  // what the program wrote before the report
@@ -20,7 +17,7 @@ struct report {
     unsigned long offset = 0;  // the place as one offset from the image start
 };
 
-// The report at the very end of a program's output.
+// The report at the very end of a program's output: "Runtime error NNN at SSSS:OOOO." and CR LF.
 inline report find(const std::string& out) {
     report found;
     std::smatch match;
