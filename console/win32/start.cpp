@@ -23,11 +23,10 @@ void on_interrupt() { raise_error(217, body_place); }
 
 void on_fault(uint16_t number, uintptr_t place) { raise_error(number, place); }
 
-void open_stream(text_stream& stream, host::standard which, stream_mode mode, bool char_device) {
-    stream.handle = host::standard_handle(which);
+// Its positions are already 0, as every global is at start-up.
+void open_stream(text_stream& stream, host::handle handle, stream_mode mode, bool char_device) {
+    stream.handle = handle;
     stream.mode = mode;
-    stream.position = 0;
-    stream.end = 0;
     stream.transfer = mode == stream_mode::input ? read_from_handle : write_to_handle;
     stream.flush = mode == stream_mode::output && char_device ? write_to_handle : nullptr;
 }
@@ -64,14 +63,15 @@ void write_to_handle(text_stream& stream) {
 void start_console(void* caller) {
     body_return = reinterpret_cast<uintptr_t>(caller);
     host::install_handlers({on_interrupt, on_fault});
-    bool output_is_device = host::is_char_device(host::standard_handle(host::standard::output));
-    bool error_is_device = host::is_char_device(host::standard_handle(host::standard::error));
-    open_stream(input, host::standard::input, stream_mode::input, false);
-    open_stream(output, host::standard::output, stream_mode::output, output_is_device);
-    open_stream(error_output, host::standard::error, stream_mode::output, error_is_device);
-    open_stream(report, host::standard::output, stream_mode::output, output_is_device);
-    open_stream(error_spare, host::standard::error, stream_mode::output, error_is_device);
-    io_result = 0;
+    const host::handle output_handle = host::standard_handle(host::standard::output);
+    const host::handle error_handle = host::standard_handle(host::standard::error);
+    const bool output_is_device = host::is_char_device(output_handle);
+    const bool error_is_device = host::is_char_device(error_handle);
+    open_stream(input, host::standard_handle(host::standard::input), stream_mode::input, false);
+    open_stream(output, output_handle, stream_mode::output, output_is_device);
+    open_stream(error_output, error_handle, stream_mode::output, error_is_device);
+    open_stream(report, output_handle, stream_mode::output, output_is_device);
+    open_stream(error_spare, error_handle, stream_mode::output, error_is_device);
 }
 
 }  // namespace win32

@@ -79,14 +79,6 @@ void on_fault(int signal, siginfo_t* info, void* context) {
     handlers.fault(fault);
 }
 
-void set_handler(int signal, void (*handler)(int, siginfo_t*, void*), int flags) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_sigaction = handler;
-    action.sa_flags = SA_SIGINFO | flags;
-    sigaction(signal, &action, nullptr);
-}
-
 // Waits until the descriptor is ready, for a descriptor that the caller left non-blocking.
 void wait_ready(int fd, short events) {
     struct pollfd ready = {fd, events, 0};
@@ -99,26 +91,27 @@ void wait_ready(int fd, short events) {
 
 void install_signals(const signal_events& events, unsigned faults, bool alternate_stack) {
     handlers = events;
-    int fault_flags = 0;
     if (alternate_stack) {
         stack_t stack;
         stack.ss_sp = alternate_stack_area;
         stack.ss_size = sizeof alternate_stack_area;
         stack.ss_flags = 0;
         sigaltstack(&stack, nullptr);
-        fault_flags = SA_ONSTACK;
     }
+    // One record for every disposition, changed between the calls rather than cleared for each.
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = on_interrupt;  // no SA_RESTART: a blocked write returns EINTR
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = SIG_IGN;  // a closed pipe is a failed write, not the end of the process
     sigaction(SIGPIPE, &action, nullptr);
-    if (faults & fault_arithmetic) set_handler(SIGFPE, on_fault, fault_flags);
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | (alternate_stack ? SA_ONSTACK : 0);
+    if (faults & fault_arithmetic) sigaction(SIGFPE, &action, nullptr);
     if (faults & fault_memory) {
-        set_handler(SIGSEGV, on_fault, fault_flags);
-        set_handler(SIGBUS, on_fault, fault_flags);
-        set_handler(SIGILL, on_fault, fault_flags);
+        sigaction(SIGSEGV, &action, nullptr);
+        sigaction(SIGBUS, &action, nullptr);
+        sigaction(SIGILL, &action, nullptr);
     }
 }
 
