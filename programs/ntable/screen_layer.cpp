@@ -18,7 +18,6 @@ constexpr uint8_t break_echo[] = {'^', 'C', 13, 10};
 
 window screen_window;
 terminal_bytes unsent;
-bool watching_break;
 
 key_decoder decoder;
 decoded_keys decoded;  // keys decoded and not yet taken
@@ -41,14 +40,11 @@ void follow_size_change() {
     size_window(screen_window, reported.columns, reported.rows, unsent);
 }
 
-// Ctrl-Break: the typed keys are discarded, "^C" and a line end written at the cursor, and the
-// run ends with status 255 and no report.
+// Ctrl-Break: the typed keys are discarded (those already decoded are never taken), "^C" and a
+// line end written at the cursor, and the run ends with status 255 and no report.
 void look_at_break() {
-    if (!watching_break || !terminal::take_break_notice()) return;
-    watching_break = false;
+    if (!terminal::take_break_notice()) return;
     terminal::discard_typed_bytes();
-    decoder = {};
-    decoded.count = 0;
     follow_size_change();
     for (uint8_t byte : break_echo) {
         make_room();
@@ -127,7 +123,6 @@ void start_screen() {
     terminal::size reported = terminal::window_size();
     start_window(screen_window, reported.columns, reported.rows, unsent);
     send_unsent();
-    watching_break = true;
 
     dos::input.position = 0;
     dos::input.end = 0;
@@ -142,6 +137,7 @@ void start_screen() {
 
 void clear_screen() {
     follow_size_change();
+    make_room();
     clear_window(screen_window, unsent);
     send_unsent();
 }

@@ -7,8 +7,8 @@
 namespace screen {
 
 // Start-up, called by the main body right after console_start. Opens the controlling terminal,
-// installs the handlers, sets the terminal's mode, takes its size, sets the text attribute,
-// switches Ctrl-Break watching on and re-binds the streams. With no controlling terminal the run
+// installs the handlers (Ctrl-Break watching is on from here to the end of the run), sets the
+// terminal's mode, takes its size, sets the text attribute and re-binds the streams. With no controlling terminal the run
 // ends with run-time error 152 (device not ready) at the main body's first statement.
 [[gnu::noinline]] void start_screen();
 
