@@ -1,0 +1,99 @@
+// SIGINT at random moments in runs of the programs that wait or write, with standard input held
+// open for a while, so that most signals meet a waiting program and some a computing or writing
+// one. A DOS-style program ends with 255 and a prefix of its answer, zembra with run-time error
+// 217 and its report; a run whose exit path had begun keeps all of its answer and status 0. No
+// byte is lost from the middle or written twice, and no run hangs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/stress/stressed_programs.h"
+
+namespace {
+
+using harness::input_kind;
+using harness::output_kind;
+using harness::run_options;
+using stress::stressed_program;
+
+class interrupt_stress : public ::testing::TestWithParam<stressed_program> {};
+
+constexpr int runs = 40;
+
+// What an interrupted run wrote, with zembra's report taken out (on a terminal its lines go out
+// as they are made, before output that was still waiting): it must be a prefix of the answer.
+std::string answer_part(const stressed_program& program, const std::string& out) {
+    if (!program.win32_layer) return out;
+    static const std::regex report(
+        "Runtime error 217 at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n\r\n");
+    std::smatch found;
+    if (!std::regex_search(out, found, report)) {
+        ADD_FAILURE() << "no report of error 217 in " << harness::escaped(out);
+        return out;
+    }
+    std::string rest = found.prefix().str() + found.suffix().str();
+    EXPECT_FALSE(std::regex_search(rest, report)) << "two reports: " << harness::escaped(out);
+    return rest;
+}
+
+TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) {
+    const stressed_program& program = GetParam();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    int interrupted = 0, interrupted_with_output = 0;
+    for (int run = 0; run < runs; ++run) {
+        // Half the runs wait for a number that comes late, so that most of their signals find
+        // the program waiting; the others have it at once and are signalled within a few
+        // milliseconds, while they read, count, write or end.
+        const bool waits = random() % 2 == 0;
+        const int number_after_ms = waits ? 20 + static_cast<int>(random() % 80) : 0;
+        const auto signal_after = std::chrono::microseconds(random() % (waits ? 100000 : 3000));
+        const int signals = 1 + static_cast<int>(random() % 3);  // the later ones change nothing
+        const auto gap = std::chrono::microseconds(random() % 3000);
+        const bool on_terminal = random() % 2 == 0;
+        SCOPED_TRACE("run " + std::to_string(run) + ": number after " +
+                     std::to_string(number_after_ms) + " ms, " + std::to_string(signals) +
+                     " SIGINT after " + std::to_string(signal_after.count()) + " us, output " +
+                     (on_terminal ? "a terminal" : "a pipe"));
+        run_options options;
+        options.input = input_kind::open_pipe;
+        options.chunks = {{program.number + "\r\n", number_after_ms}};
+        options.output = on_terminal ? output_kind::terminal : output_kind::pipe;
+        options.on_started = [&](pid_t pid) {
+            std::this_thread::sleep_for(signal_after);
+            for (int i = 0; i < signals; ++i) {
+                kill(pid, SIGINT);
+                std::this_thread::sleep_for(gap);
+            }
+        };
+        auto result = harness::run(stress::path_of(program), options);
+        ASSERT_FALSE(result.timed_out);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.err, "");
+        if (result.status == 0) {
+            EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+            continue;
+        }
+        ++interrupted;
+        EXPECT_EQ(result.status, program.win32_layer ? 217 : 255);
+        const std::string kept = answer_part(program, result.out);
+        EXPECT_EQ(harness::escaped(program.answer.substr(0, kept.size())), harness::escaped(kept));
+        if (!kept.empty()) ++interrupted_with_output;
+    }
+    RecordProperty("interrupted_runs", interrupted);
+    RecordProperty("interrupted_runs_with_output", interrupted_with_output);
+}
+
+// realstep ends before a signal can meet it.
+std::vector<stressed_program> waiting_programs() { return stress::stressed(true); }
+
+INSTANTIATE_TEST_SUITE_P(readers, interrupt_stress, ::testing::ValuesIn(waiting_programs()),
+                         [](const auto& info) { return stress::test_name(info.param); });
+
+}  // namespace
