@@ -78,13 +78,13 @@ void write_report() {
 }  // namespace
 
 void check_io() {
-    enter_operation();
+    enter_placed_operation();
     // The pending result is not cleared: nothing of the main body runs after this.
     if (io_result != 0) run_error(io_result, body_place);
 }
 
 void halt_program(uint16_t code) {
-    enter_operation();
+    enter_placed_operation();
     take_exit_path(ending::normal, code, body_place);
 }
 

@@ -8,17 +8,22 @@
 
 namespace dos {
 
-// The point of the main body after the layer call in progress: the place of check_io's error and
-// of an error found on the exit path after halt_program.
+// The point of the main body after the call of check_io or halt_program in progress: the place of
+// check_io's error and of an error found on the exit path after halt_program.
 extern uintptr_t body_place;
 
-// Called first by each operation that a main body calls for a statement: notes the place after
-// the call and acts on a keyboard interrupt that arrived meanwhile. Inlined, so the address is the
-// operation's own return address.
-[[gnu::always_inline]] inline void enter_operation() {
+// Called first by each operation that a main body calls for a statement: acts on a keyboard
+// interrupt that arrived meanwhile (an interrupt ends the run with no report, so no place).
+inline void enter_operation() {
+    if (host::interrupt_waiting) host::act_on_interrupt();
+}
+
+// Called first by check_io and halt_program: notes the place after the call, then as
+// enter_operation. Inlined, so the address is the operation's own return address.
+[[gnu::always_inline]] inline void enter_placed_operation() {
     body_place = reinterpret_cast<uintptr_t>(
         __builtin_extract_return_addr(__builtin_return_address(0)));
-    host::act_on_interrupt();
+    enter_operation();
 }
 
 // A stream operation's result: a failure becomes the pending I/O result.

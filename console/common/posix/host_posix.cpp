@@ -17,10 +17,12 @@ extern "C" const char __executable_start[];  // set by the linker at the first b
 namespace common::posix {
 namespace {
 
-signal_events handlers;
+// The layer's flag for a noticed interrupt is an int that a handler sets, as sig_atomic_t is.
+static_assert(sizeof(sig_atomic_t) == sizeof(int));
 
-// Set by the SIGINT handler when it cannot act at once; looked at by the layer's next operation.
-volatile sig_atomic_t interrupt_noticed;
+// Stands for the layer's flag until install_signals names it.
+volatile int noticed_before_install;
+signal_events handlers = {nullptr, nullptr, &noticed_before_install};
 // Set while a read waits: the read touches no output state, so the handler may take the exit path
 // itself. A flag tested before the read call would leave a window in which the signal lands just
 // before the call and the program waits on.
@@ -43,7 +45,7 @@ void on_interrupt(int) {
         waiting_in_read = 0;
         handlers.interrupt();
     }
-    interrupt_noticed = 1;
+    *handlers.noticed = 1;
 }
 
 uintptr_t context_pc(const ucontext_t* context) {
@@ -83,7 +85,7 @@ void on_fault(int signal, siginfo_t* info, void* context) {
 void wait_ready(int fd, short events) {
     struct pollfd ready = {fd, events, 0};
     while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-        if (interrupt_noticed) act_on_interrupt();
+        if (*handlers.noticed) act_on_interrupt();
     }
 }
 
@@ -116,8 +118,8 @@ void install_signals(const signal_events& events, unsigned faults, bool alternat
 }
 
 void act_on_interrupt() {
-    if (interrupt_noticed && !exit_begun) {
-        interrupt_noticed = 0;
+    if (*handlers.noticed && !exit_begun) {
+        *handlers.noticed = 0;
         handlers.interrupt();
     }
 }

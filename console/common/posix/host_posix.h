@@ -26,6 +26,9 @@ struct signal_events {
     void (*interrupt)();
     // Called from the handler of a fault signal; does not return.
     void (*fault)(const fault_info&);
+    // Where the SIGINT handler records an interrupt that it cannot act on at once: the layer's
+    // own flag, which each of its operations reads (a load, not a call) before act_on_interrupt.
+    volatile int* noticed;
 };
 
 enum fault_signals : unsigned {
@@ -39,7 +42,7 @@ enum fault_signals : unsigned {
 void install_signals(const signal_events& events, unsigned faults, bool alternate_stack);
 
 // Acts on a keyboard interrupt noticed while the layer was not waiting, unless the exit path has
-// begun. The layers call it at each of their operations.
+// begun.
 void act_on_interrupt();
 
 // From here on a keyboard interrupt changes nothing.

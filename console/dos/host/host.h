@@ -33,8 +33,13 @@ struct events {
 
 void install_handlers(const events& to_call);
 
+// Nonzero while a keyboard interrupt that arrived when the layer was not waiting in a read waits
+// to be acted on. Every operation of the layer reads it, a load rather than a call, and calls
+// act_on_interrupt when it is set.
+extern volatile int interrupt_waiting;
+
 // Acts on a keyboard interrupt that arrived while the layer was not waiting.
-void act_on_interrupt();
+[[gnu::cold]] void act_on_interrupt();
 
 // From here on a keyboard interrupt changes nothing.
 void begin_exit();

@@ -74,6 +74,8 @@ void on_fault(const px::fault_info& fault) { layer_events.division_fault(fault.p
 
 }  // namespace
 
+volatile int interrupt_waiting;
+
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     constexpr uint8_t cr = 13, lf = 10;
     *got = 0;
@@ -113,7 +115,7 @@ uintptr_t image_base() { return px::image_base(); }
 // SIGFPE only: every arithmetic fault of these programs is the division fault.
 void install_handlers(const events& to_call) {
     layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault}, px::fault_arithmetic,
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
                         /*alternate_stack=*/false);
 }
 

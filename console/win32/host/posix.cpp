@@ -15,6 +15,9 @@ namespace px = common::posix;
 
 events layer_events;
 
+// A control-C event that arrived while the layer was not waiting in a read.
+volatile int interrupt_waiting;
+
 // Windows codes of the same meaning as the errno values of a failed call.
 constexpr uint32_t error_invalid_handle = 6;
 constexpr uint32_t error_access_denied = 5;
@@ -79,7 +82,8 @@ uintptr_t image_base() { return px::image_base(); }
 
 void install_handlers(const events& to_call) {
     layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault}, px::fault_arithmetic | px::fault_memory,
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting},
+                        px::fault_arithmetic | px::fault_memory,
                         /*alternate_stack=*/true);
 }
 
