@@ -7,22 +7,52 @@
 namespace dos {
 namespace {
 
+// The rare ways (a hand-over within an item, field blanks, a text that meets the end of the
+// buffer) are out of line, so that the common way, a few bytes into a buffer with room, needs no
+// registers saved.
+[[gnu::noinline]] void hand_on_full_buffer(text_stream& stream) {
+    note_result(stream.transfer(stream));
+}
+
 void put_byte(text_stream& stream, uint8_t byte) {
     if (io_result != 0) return;
     stream.buffer[stream.position++] = byte;
-    if (stream.position == stream_buffer_size) note_result(stream.transfer(stream));
+    if (stream.position == stream_buffer_size) hand_on_full_buffer(stream);
 }
 
-void put_bytes(text_stream& stream, const uint8_t* bytes, uint32_t count) {
+[[gnu::noinline]] void put_bytes(text_stream& stream, const uint8_t* bytes, uint32_t count) {
     for (uint32_t i = 0; i < count && io_result == 0; ++i) put_byte(stream, bytes[i]);
+}
+
+[[gnu::noinline]] void put_blanks(text_stream& stream, int32_t blanks) {
+    for (; blanks > 0 && io_result == 0; --blanks) put_byte(stream, ' ');
 }
 
 // The blanks that right-align an item of length bytes in a field of width: none when the width is
 // not above the length.
 void put_field_blanks(text_stream& stream, int16_t width, uint32_t length) {
-    for (int32_t blanks = int32_t{width} - static_cast<int32_t>(length); blanks > 0 && io_result == 0;
-         --blanks)
-        put_byte(stream, ' ');
+    if (int32_t{width} > static_cast<int32_t>(length))
+        put_blanks(stream, int32_t{width} - static_cast<int32_t>(length));
+}
+
+// The number of decimal digits of a magnitude.
+uint32_t decimal_digits(uint32_t magnitude) {
+    uint32_t digits = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+// The decimal text of a magnitude, with a minus sign before it when negative, written backward
+// so that it ends just before end.
+void put_decimal(uint8_t* end, uint32_t magnitude, bool negative) {
+    do {
+        *--end = static_cast<uint8_t>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--end = '-';
 }
 
 }  // namespace
@@ -30,17 +60,20 @@ void put_field_blanks(text_stream& stream, int16_t width, uint32_t length) {
 void write_number(text_stream& stream, int32_t value, int16_t width) {
     enter_operation();
     if (io_result != 0) return;
-    uint8_t digits[11];  // a sign and ten digits: -2147483648
-    uint32_t start = sizeof digits;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        digits[--start] = static_cast<uint8_t>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[--start] = '-';
-    const uint32_t length = sizeof digits - start;
+    const bool negative = value < 0;
+    const uint32_t magnitude =
+        negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    const uint32_t length = decimal_digits(magnitude) + (negative ? 1 : 0);
     put_field_blanks(stream, width, length);
-    put_bytes(stream, digits + start, length);
+    if (io_result == 0 && stream.position + length < stream_buffer_size) {
+        // The buffer has room to spare: the text goes straight in, and nothing is handed on.
+        put_decimal(stream.buffer + stream.position + length, magnitude, negative);
+        stream.position = static_cast<uint16_t>(stream.position + length);
+    } else {
+        uint8_t text[11];  // a sign and ten digits: -2147483648
+        put_decimal(text + length, magnitude, negative);
+        put_bytes(stream, text, length);
+    }
 }
 
 void write_char(text_stream& stream, uint8_t character, int16_t width) {
