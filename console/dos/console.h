@@ -62,13 +62,37 @@ void check_io();
 
 // 32-bit arithmetic of the main bodies: the low 32 bits of the product; the quotient truncated
 // toward zero with the remainder taking the dividend's sign. A divisor of 0 is run-time error 200
-// at the caller's place.
-int32_t multiply(int32_t left, int32_t right);
+// at the caller's place. Both work on the unsigned bit patterns, so that no signed overflow can
+// occur: -2147483648 div -1 gives -2147483648 (the quotient's low 32 bits) with remainder 0.
+constexpr int32_t multiply(int32_t left, int32_t right) {
+    return static_cast<int32_t>(static_cast<uint32_t>(left) * static_cast<uint32_t>(right));
+}
 
 struct quotient_remainder {
     int32_t quotient;
     int32_t remainder;
 };
-quotient_remainder divide(int32_t dividend, int32_t divisor);
+
+// The division itself, for a divisor other than 0.
+constexpr quotient_remainder divide_nonzero(int32_t dividend, int32_t divisor) {
+    const auto magnitude = [](int32_t value) {
+        return value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    };
+    const uint32_t quotient = magnitude(dividend) / magnitude(divisor);
+    const uint32_t remainder = magnitude(dividend) % magnitude(divisor);
+    const bool negative_quotient = (dividend < 0) != (divisor < 0);
+    return {static_cast<int32_t>(negative_quotient ? 0u - quotient : quotient),
+            static_cast<int32_t>(dividend < 0 ? 0u - remainder : remainder)};
+}
+
+// The division with its test of the divisor: a call, whose return address is the caller's place.
+quotient_remainder divide_tested(int32_t dividend, int32_t divisor);
+
+// A constant divisor other than 0 (the day rule's 2) cannot fail, so its division is done in
+// place, where it costs a shift or a test.
+inline quotient_remainder divide(int32_t dividend, int32_t divisor) {
+    if (__builtin_constant_p(divisor) && divisor != 0) return divide_nonzero(dividend, divisor);
+    return divide_tested(dividend, divisor);
+}
 
 }  // namespace dos
