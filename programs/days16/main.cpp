@@ -27,22 +27,18 @@ void dos::main_body() {
     end_read_line(input);
     check_io();
 
+    // A pass per entry: the successor of an entry that is neither 0 nor 1 goes into the next
+    // entry, until the entry is 0 or 1 (whose day counts too) or the table ends at entry 30000.
     DAY = 1;
-    for (;;) {
-        if (VALUES[DAY] != 0 && VALUES[DAY] != 1 && DAY != 30000) {
-            if (VALUES[DAY] % 2 == 0) {
-                VALUES[DAY + 1] = static_cast<int16_t>(VALUES[DAY] / 2);
-            } else {
-                VALUES[DAY + 1] = static_cast<int16_t>(3 * VALUES[DAY] + 1);  // kept to 16 bits
-            }
+    while (VALUES[DAY] != 0 && VALUES[DAY] != 1 && DAY != 30000) {
+        if (VALUES[DAY] % 2 == 0) {
+            VALUES[DAY + 1] = static_cast<int16_t>(VALUES[DAY] >> 1);  // exact: it is even
+        } else {
+            VALUES[DAY + 1] = static_cast<int16_t>(3 * VALUES[DAY] + 1);  // kept to 16 bits
         }
-        if (VALUES[DAY] == 0 || VALUES[DAY] == 1) {
-            ++DAY;
-            break;
-        }
-        if (DAY == 30000) break;
         ++DAY;
     }
+    if (VALUES[DAY] == 0 || VALUES[DAY] == 1) ++DAY;
 
     write_number(output, DAY, 0);
     end_write_line(output);
