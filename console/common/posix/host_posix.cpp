@@ -6,8 +6,8 @@
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
-#include <string.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -100,10 +100,11 @@ void install_signals(const signal_events& events, unsigned faults, bool alternat
         stack.ss_flags = 0;
         sigaltstack(&stack, nullptr);
     }
-    // One record for every disposition, changed between the calls rather than cleared for each.
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_interrupt;  // no SA_RESTART: a blocked write returns EINTR
+    // One record for every disposition, changed between the calls. A global, so that it starts
+    // out zero (no signal masked) without being cleared.
+    static struct sigaction action;
+    action.sa_handler = on_interrupt;
+    action.sa_flags = 0;  // no SA_RESTART: a blocked write returns EINTR
     sigaction(SIGINT, &action, nullptr);
     action.sa_handler = SIG_IGN;  // a closed pipe is a failed write, not the end of the process
     sigaction(SIGPIPE, &action, nullptr);
@@ -168,9 +169,17 @@ int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
     }
 }
 
+// The C library's fstat copies the kernel's record into its own field by field, a hundred
+// instructions; on x86-64 the two records are one layout, so the system call fills it directly.
 bool is_char_device(int fd) {
     struct stat status;
-    return fstat(fd, &status) == 0 && S_ISCHR(status.st_mode);
+#if defined(__x86_64__) && defined(SYS_fstat)
+    static_assert(sizeof status == 144, "the x86-64 kernel's stat record");
+    if (syscall(SYS_fstat, fd, &status) != 0) return false;
+#else
+    if (fstat(fd, &status) != 0) return false;
+#endif
+    return S_ISCHR(status.st_mode);
 }
 
 bool is_terminal(int fd) {
