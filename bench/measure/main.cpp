@@ -116,12 +116,12 @@ row_result measure_row(const bench_case& row, const std::string& program, bool r
     result.calls = trace_calls(streams, tools.strace, program, given.out + "/strace.log");
     result.beyond = beyond_the_floor(result.calls, floor_calls);
     result.size_bytes = file_size(program);
-    result.cxx_symbols = cxx_runtime_symbols(program);
+    result.cxx_symbols = cxx_runtime_symbols_in(program);
     if (!reference) {
         const std::string dynamic = given.dynamic + "/" + row.program;
         result.allocations =
             count_allocations(streams, tools.valgrind, dynamic, given.out + "/memcheck.log");
-        result.needed = needed_libraries(dynamic);
+        result.needed = libraries_needed_by(dynamic);
     }
     return result;
 }

@@ -132,15 +132,7 @@ std::string input_cell(const bench_case& row) {
 }
 
 std::string output_cell(const bench_case& row) {
-    switch (row.output) {
-        case output_target::pipe:
-            return "pipe";
-        case output_target::null_device:
-            return "/dev/null";
-        case output_target::terminal:
-            return "terminal";
-    }
-    return "";
+    return row.output == output_target::null_device ? "/dev/null" : output_name(row.output);
 }
 
 // The figures of a row that miss their targets, for the list under the table.

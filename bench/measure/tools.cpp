@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/harness/call_key.h"
+#include "tests/harness/tool_reports.h"
 
 namespace bench {
 namespace {
@@ -75,36 +75,17 @@ long count_allocations(row_streams& streams, const std::string& valgrind,
                        const std::string& program, const std::string& log_path) {
     if (valgrind.empty() || access(program.c_str(), X_OK) != 0) return -1;
     streams.run({valgrind, "--tool=memcheck", "--log-file=" + log_path, program});
-    const std::regex usage("total heap usage: ([0-9,]+) allocs");
-    long allocations = -1;
-    for (const std::string& line : lines_of(log_path)) {
-        std::smatch match;
-        if (!std::regex_search(line, match, usage)) continue;
-        std::string digits = std::regex_replace(match[1].str(), std::regex(","), "");
-        allocations = strtol(digits.c_str(), nullptr, 10);
-    }
+    long allocations = harness::heap_allocations(lines_of(log_path));
     unlink(log_path.c_str());
     return allocations;
 }
 
-std::vector<std::string> needed_libraries(const std::string& binary) {
-    std::vector<std::string> needed;
-    const std::regex entry("\\(NEEDED\\).*\\[(.*)\\]");
-    for (const std::string& line : command_lines("readelf -d '" + binary + "' 2>/dev/null")) {
-        std::smatch match;
-        if (std::regex_search(line, match, entry)) needed.push_back(match[1]);
-    }
-    return needed;
+std::vector<std::string> libraries_needed_by(const std::string& binary) {
+    return harness::needed_libraries(command_lines("readelf -d '" + binary + "' 2>/dev/null"));
 }
 
-std::vector<std::string> cxx_runtime_symbols(const std::string& binary) {
-    std::vector<std::string> found;
-    const std::regex runtime(" (__cxa_|__gxx_|_ZSt|_ZNSt)[^ ]*$");
-    for (const std::string& line : command_lines("nm '" + binary + "' 2>/dev/null")) {
-        std::smatch match;
-        if (std::regex_search(line, match, runtime)) found.push_back(match[0].str().substr(1));
-    }
-    return found;
+std::vector<std::string> cxx_runtime_symbols_in(const std::string& binary) {
+    return harness::cxx_runtime_symbols(command_lines("nm '" + binary + "' 2>/dev/null"));
 }
 
 }  // namespace bench

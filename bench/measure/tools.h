@@ -27,9 +27,9 @@ long count_allocations(row_streams& streams, const std::string& valgrind,
                        const std::string& program, const std::string& log_path);
 
 // The shared libraries a dynamically linked binary needs (readelf -d).
-std::vector<std::string> needed_libraries(const std::string& binary);
+std::vector<std::string> libraries_needed_by(const std::string& binary);
 
-// Symbols of the C++ run-time library that a binary holds (nm): __cxa_, __gxx_, std::.
-std::vector<std::string> cxx_runtime_symbols(const std::string& binary);
+// Symbols of the C++ run-time library that a binary holds (nm).
+std::vector<std::string> cxx_runtime_symbols_in(const std::string& binary);
 
 }  // namespace bench

@@ -38,10 +38,14 @@ std::vector<std::string> tool_output(const std::vector<std::string>& tool,
                                      const std::string& binary) {
     harness::run_options options;
     options.launcher = tool;
-    std::stringstream out(harness::run(binary, options).out);
+    return lines_of(harness::run(binary, options).out);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::stringstream stream(text);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(out, line)) lines.push_back(line);
+    while (std::getline(stream, line)) lines.push_back(line);
     return lines;
 }
 

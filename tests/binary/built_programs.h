@@ -22,6 +22,8 @@ bool programs_under_test_are_musl();
 std::vector<std::string> tool_output(const std::vector<std::string>& tool,
                                      const std::string& binary);
 
+std::vector<std::string> lines_of(const std::string& text);
+
 }  // namespace binary
 
 // Skips a test of the musl release programs with one loud line when the programs under test are
