@@ -30,7 +30,7 @@ void dos::main_body() {
     // A pass per entry: the successor of an entry that is neither 0 nor 1 goes into the next
     // entry, until the entry is 0 or 1 (whose day counts too) or the table ends at entry 30000.
     DAY = 1;
-    while (VALUES[DAY] != 0 && VALUES[DAY] != 1 && DAY != 30000) {
+    while (DAY != 30000 && VALUES[DAY] != 0 && VALUES[DAY] != 1) {
         if (VALUES[DAY] % 2 == 0) {
             VALUES[DAY + 1] = static_cast<int16_t>(VALUES[DAY] >> 1);  // exact: it is even
         } else {
