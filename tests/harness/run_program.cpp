@@ -270,8 +270,11 @@ run_result run(const std::string& program, const run_options& options) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(options.timeout_ms);
     if (options.on_started) {
         while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
-            int status;
-            if (waitpid(pid, &status, WNOHANG | WNOWAIT) == pid) break;
+            // Ended already (it is left to be reaped below); waitpid would refuse WNOWAIT.
+            siginfo_t ended{};
+            if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid == pid)
+                break;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         options.on_started(pid);
