@@ -1,11 +1,11 @@
 // SIGINT at random moments in runs of the programs that wait or write, with standard input held
-// open for a while, so that most signals meet a waiting program and some a computing or writing
-// one. A DOS-style program ends with 255 and a prefix of its answer, zembra with run-time error
+// open, so that many signals meet a waiting program and some a computing or writing one. A DOS-style program ends with 255 and a prefix of its answer, zembra with run-time error
 // 217 and its report; a run whose exit path had begun keeps all of its answer and status 0. No
 // byte is lost from the middle or written twice, and no run hangs.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <regex>
@@ -47,23 +47,30 @@ TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) 
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
     int interrupted = 0, interrupted_with_output = 0;
+    const std::string input = "\r\n " + program.number + "\r\n";
     for (int run = 0; run < runs; ++run) {
-        // Half the runs wait for a number that comes late, so that most of their signals find
-        // the program waiting; the others have it at once and are signalled within a few
-        // milliseconds, while they read, count, write or end.
+        // Half the runs get only a part of the input, never a whole number, in pieces: such a
+        // program can only be waiting when the signal comes, and must end interrupted. The
+        // others get the whole input at once and are signalled within a few milliseconds, while
+        // they read, count, write or end.
         const bool waits = random() % 2 == 0;
-        const int number_after_ms = waits ? 20 + static_cast<int>(random() % 80) : 0;
-        const auto signal_after = std::chrono::microseconds(random() % (waits ? 100000 : 3000));
+        const size_t given = waits ? random() % (input.size() - 2) : input.size();
+        const auto signal_after = std::chrono::microseconds(random() % (waits ? 30000 : 3000));
         const int signals = 1 + static_cast<int>(random() % 3);  // the later ones change nothing
         const auto gap = std::chrono::microseconds(random() % 3000);
         const bool on_terminal = random() % 2 == 0;
-        SCOPED_TRACE("run " + std::to_string(run) + ": number after " +
-                     std::to_string(number_after_ms) + " ms, " + std::to_string(signals) +
+        SCOPED_TRACE("run " + std::to_string(run) + ": input \"" +
+                     harness::escaped(input.substr(0, given)) + "\", " + std::to_string(signals) +
                      " SIGINT after " + std::to_string(signal_after.count()) + " us, output " +
                      (on_terminal ? "a terminal" : "a pipe"));
         run_options options;
         options.input = input_kind::open_pipe;
-        options.chunks = {{program.number + "\r\n", number_after_ms}};
+        if (waits) {
+            for (size_t at = 0; at < given; at += 2)
+                options.chunks.push_back({input.substr(at, std::min<size_t>(2, given - at)), 2});
+        } else {
+            options.stdin_bytes = input;
+        }
         options.output = on_terminal ? output_kind::terminal : output_kind::pipe;
         options.on_started = [&](pid_t pid) {
             std::this_thread::sleep_for(signal_after);
@@ -76,7 +83,7 @@ TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) 
         ASSERT_FALSE(result.timed_out);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.err, "");
-        if (result.status == 0) {
+        if (result.status == 0 && !waits) {
             EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
             continue;
         }
@@ -84,6 +91,7 @@ TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) 
         EXPECT_EQ(result.status, program.win32_layer ? 217 : 255);
         const std::string kept = answer_part(program, result.out);
         EXPECT_EQ(harness::escaped(program.answer.substr(0, kept.size())), harness::escaped(kept));
+        if (waits) EXPECT_EQ(harness::escaped(kept), "");
         if (!kept.empty()) ++interrupted_with_output;
     }
     RecordProperty("interrupted_runs", interrupted);
