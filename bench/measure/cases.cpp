@@ -6,16 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bench/measure/pieces.h"
+
 namespace bench {
 namespace {
-
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> found;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, '\t')) found.push_back(field);
-    return found;
-}
 
 output_target parse_output(const std::string& text) {
     if (text == "pipe") return output_target::pipe;
@@ -56,7 +50,7 @@ std::vector<bench_case> load_cases(const std::string& path) {
     std::string text;
     while (std::getline(file, text)) {
         if (text.empty() || text[0] == '#') continue;
-        std::vector<std::string> column = fields(text);
+        std::vector<std::string> column = pieces(std::stringstream(text), '\t');
         if (column.size() != 6) throw std::runtime_error("not six columns: " + text);
         bench_case row;
         row.program = column[0];

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bench/measure/pieces.h"
 #include "tests/harness/call_key.h"
 #include "tests/harness/tool_reports.h"
 
@@ -14,11 +15,7 @@ namespace bench {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) lines.push_back(line);
-    return lines;
+    return pieces(std::ifstream(path), '\n');
 }
 
 std::vector<std::string> command_lines(const std::string& command) {
