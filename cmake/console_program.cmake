@@ -11,8 +11,14 @@ target_compile_options(console_flags INTERFACE
   $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
+# CMake adds the C++ driver's own libraries (libstdc++, libm) to a C-driver link of C++ objects;
+# without them a stray use of the C++ run-time library fails the link instead of coming in.
+# Executables linked by the C++ driver (the tests) get those libraries from the driver itself.
+set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
+
 # add_console_program(NAME LAYER SOURCES...): a program on one console layer, with the layer's
-# entry point (which calls the main body), linked by the C compiler driver so that no C++ run-time library can come in.
+# entry point (which calls the main body), linked by the C compiler driver so that no C++ run-time
+# library can come in.
 function(add_console_program name layer)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
