@@ -4,6 +4,7 @@
 // output hands on every waiting byte first), the report line of a run-time error is written
 // straight to handle 1, and the process ends with the low 8 bits of halt_code as its status.
 // Signal dispositions are left as they are: they end with the process.
+#include "console/common/digits.h"
 #include "console/dos/layer_state.h"
 
 namespace dos {
@@ -37,19 +38,12 @@ void put_decimal3(uint8_t* at, uint16_t value) {
     at[2] = static_cast<uint8_t>('0' + value % 10);
 }
 
-void put_hex4(uint8_t* at, uint16_t value) {
-    for (int i = 3; i >= 0; --i) {
-        at[i] = static_cast<uint8_t>("0123456789ABCDEF"[value & 15]);
-        value = static_cast<uint16_t>(value >> 4);
-    }
-}
-
 // "Runtime error NNN at SSSS:OOOO." and CR LF, in one write. A failure of it changes nothing.
 void write_report() {
     uint8_t line[] = "Runtime error 000 at 0000:0000.\r\n";
     put_decimal3(line + 14, halt_code);
-    put_hex4(line + 21, error_place.segment);
-    put_hex4(line + 26, error_place.offset);
+    common::put_hex(line + 21, error_place.segment, 4);
+    common::put_hex(line + 26, error_place.offset, 4);
     constexpr uint16_t standard_output = 1;
     uint16_t written = 0;
     host::write(standard_output, line, sizeof line - 1, &written);

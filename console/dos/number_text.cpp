@@ -1,15 +1,9 @@
 #include "console/dos/number_text.h"
 
+#include "console/common/digits.h"
+
 namespace dos {
 namespace {
-
-// 0 to 15 for a hexadecimal digit; 16 for anything else.
-uint32_t digit_value(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 16;
-}
 
 // The accumulated value may take one more digit only while it is below 2^28: then value x 16 +
 // digit still fits in 32 bits, and so does value x 10 + digit.
@@ -32,7 +26,7 @@ converted_number convert_number(const uint8_t* text, uint8_t length) {
     const uint32_t base = hexadecimal ? 16 : 10;
     uint32_t value = 0;
     for (; at < length; ++at) {
-        uint32_t digit = digit_value(text[at]);
+        uint32_t digit = common::digit_value(text[at]);
         if (digit >= base || value >= room_for_a_digit) return invalid;
         value = value * base + digit;
     }

@@ -2,6 +2,7 @@
 //
 // Bytes go into the output buffer; the moment 128 are waiting they are handed on by transfer,
 // within the item. After a failure every item does nothing, so no later byte is written.
+#include "console/common/digits.h"
 #include "console/dos/layer_state.h"
 
 namespace dos {
@@ -45,16 +46,6 @@ uint32_t decimal_digits(uint32_t magnitude) {
     return digits;
 }
 
-// The decimal text of a magnitude, with a minus sign before it when negative, written backward
-// so that it ends just before end.
-void put_decimal(uint8_t* end, uint32_t magnitude, bool negative) {
-    do {
-        *--end = static_cast<uint8_t>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) *--end = '-';
-}
-
 }  // namespace
 
 void write_number(text_stream& stream, int32_t value, int16_t width) {
@@ -67,11 +58,11 @@ void write_number(text_stream& stream, int32_t value, int16_t width) {
     put_field_blanks(stream, width, length);
     if (io_result == 0 && stream.position + length < stream_buffer_size) {
         // The buffer has room to spare: the text goes straight in, and nothing is handed on.
-        put_decimal(stream.buffer + stream.position + length, magnitude, negative);
+        common::put_decimal(stream.buffer + stream.position + length, magnitude, negative);
         stream.position = static_cast<uint16_t>(stream.position + length);
     } else {
         uint8_t text[11];  // a sign and ten digits: -2147483648
-        put_decimal(text + length, magnitude, negative);
+        common::put_decimal(text + length, magnitude, negative);
         put_bytes(stream, text, length);
     }
 }

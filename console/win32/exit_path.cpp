@@ -1,4 +1,5 @@
 // The result check, run-time errors, the report and the exit path: the one way the program ends.
+#include "console/common/digits.h"
 #include "console/win32/layer_state.h"
 
 namespace win32 {
@@ -14,12 +15,8 @@ void put_text(const char* text) {
 
 void put_decimal(uint16_t value) {
     uint8_t digits[5];
-    uint32_t start = sizeof digits;
-    do {
-        digits[--start] = static_cast<uint8_t>('0' + value % 10);
-        value = static_cast<uint16_t>(value / 10);
-    } while (value != 0);
-    put_bytes(report, digits + start, sizeof digits - start);
+    const uint8_t* text = common::put_decimal(digits + sizeof digits, uint32_t{value}, false);
+    put_bytes(report, text, static_cast<uint32_t>(digits + sizeof digits - text));
 }
 
 // A code address as 8 upper-case hexadecimal digits: the low 32 bits of its offset into the
@@ -27,10 +24,7 @@ void put_decimal(uint16_t value) {
 void put_place(uintptr_t address) {
     uint32_t offset = static_cast<uint32_t>(address - host::image_base());
     uint8_t digits[8];
-    for (int i = 7; i >= 0; --i) {
-        digits[i] = static_cast<uint8_t>("0123456789ABCDEF"[offset & 15]);
-        offset >>= 4;
-    }
+    common::put_hex(digits, offset, 8);
     put_bytes(report, digits, sizeof digits);
 }
 

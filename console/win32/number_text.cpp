@@ -1,15 +1,9 @@
 #include "console/win32/number_text.h"
 
+#include "console/common/digits.h"
+
 namespace win32 {
 namespace {
-
-// 0 to 15 for a digit of any base up to 16; 16 for anything else.
-uint32_t digit_value(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return 16;
-}
 
 }  // namespace
 
@@ -51,7 +45,7 @@ converted_number convert_number(const uint8_t* text, uint32_t length) {
                                       : (uint64_t{1} << 63) - 1;
     uint64_t accumulated = 0;
     for (; at < length; ++at) {
-        uint32_t digit = digit_value(text[at]);
+        uint32_t digit = common::digit_value(text[at]);
         if (digit >= base || accumulated > UINT64_MAX / base) return invalid;
         uint64_t shifted = accumulated * base;
         if (shifted > limit - digit) return invalid;

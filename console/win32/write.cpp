@@ -1,4 +1,5 @@
 // Output: numbers in decimal, the line end, and the end of a statement.
+#include "console/common/digits.h"
 #include "console/win32/layer_state.h"
 
 namespace win32 {
@@ -35,18 +36,14 @@ void flush_stream(text_stream& stream) {
 void write_number(text_stream& stream, int32_t value, int32_t width) {
     enter_operation();
     if (io_result != 0 || !writable(stream)) return;
-    uint8_t digits[11];
-    uint32_t start = sizeof digits;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        digits[--start] = static_cast<uint8_t>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[--start] = '-';
-    const int32_t length = static_cast<int32_t>(sizeof digits - start);
+    uint8_t digits[11];  // a sign and ten digits: -2147483648
+    const uint32_t magnitude =
+        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    const uint8_t* text = common::put_decimal(digits + sizeof digits, magnitude, value < 0);
+    const int32_t length = static_cast<int32_t>(digits + sizeof digits - text);
     static constexpr uint8_t space = ' ';
     for (int32_t pad = width - length; pad > 0 && io_result == 0; --pad) put_bytes(stream, &space, 1);
-    put_bytes(stream, digits + start, static_cast<uint32_t>(length));
+    put_bytes(stream, text, static_cast<uint32_t>(length));
 }
 
 void end_write_line(text_stream& stream) {
