@@ -73,6 +73,7 @@ bool next_key(key& taken) {
 uint16_t read_keyboard_line(dos::text_stream& stream) {
     typed_line line = {stream.buffer, 0};
     line_state state = line_state::open;
+    if (unsent.length != 0) send_unsent();  // the start-up bytes, when nothing was written before
     while (state == line_state::open) {
         key taken;
         bool got = next_key(taken);
@@ -121,8 +122,9 @@ void start_screen() {
     terminal::install_handlers();
     terminal::set_program_mode();
     terminal::size reported = terminal::window_size();
+    // Its bytes (the default colours, the cursor home) go with the next ones sent, in the same
+    // write: the program's screen clear follows at once.
     start_window(screen_window, reported.columns, reported.rows, unsent);
-    send_unsent();
 
     dos::input.position = 0;
     dos::input.end = 0;

@@ -16,8 +16,9 @@ bool open_terminal();
 // puts the terminal's settings back and then takes its default action.
 void install_handlers();
 
-// Records the terminal's settings and sets the mode of the run: keys arrive one by one and
-// unechoed, Ctrl-C and Ctrl-Z as keys; output goes to the screen byte for byte.
+// Records the terminal's settings, as open_terminal read them, and sets the mode of the run: keys
+// arrive one by one and unechoed, Ctrl-C and Ctrl-Z as keys; output goes to the screen byte for
+// byte.
 void set_program_mode();
 
 // Puts the recorded settings back (nothing when none were recorded); safe in a signal handler.

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <string.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -23,8 +22,19 @@ volatile sig_atomic_t settings_recorded;
 volatile sig_atomic_t break_notice;
 volatile sig_atomic_t size_change;
 
-// A fault handler must run even when the fault is the stack running out.
+// A fault handler must run even when the fault is the stack running out. A run without a fault
+// never touches this stack, so on x86-64 it goes to the large-data section, after every other
+// zero-initialised variable: in their midst it would spread the variables that every run touches
+// over more pages, and the first touch of each page is a page fault. (GCC keeps that section out
+// of the file; clang would write its 32 KB of zeros into the file.)
+#if defined(__x86_64__) && !defined(__clang__)
+[[gnu::section(".lbss")]]
+#endif
 alignas(16) unsigned char fault_stack[32 * 1024];
+
+// One record for every disposition, changed between the calls. A global, so that it starts out
+// zero (no signal masked) without being cleared.
+struct sigaction action;
 
 constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGILL, SIGABRT};
 
@@ -40,8 +50,6 @@ void on_fatal(int signal) {
 }
 
 void set_handler(int signal, void (*handler)(int), int flags) {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
     action.sa_handler = handler;
     action.sa_flags = flags;  // no SA_RESTART: a wait ends at the notice
     sigaction(signal, &action, nullptr);
@@ -55,16 +63,18 @@ void set_handler(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 bool open_terminal() {
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // No close-on-exec: the program starts no other, and musl would set it with one more call
+    // after the open.
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY);
     if (fd < 0) return false;
     if (fd <= STDERR_FILENO) {
-        int high = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        int high = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
         close(fd);
         if (high < 0) return false;
         fd = high;
     }
-    struct termios settings;
-    if (tcgetattr(fd, &settings) != 0) {
+    // The test that it is a terminal reads the settings that set_program_mode records.
+    if (tcgetattr(fd, &recorded) != 0) {
         close(fd);
         return false;
     }
@@ -77,16 +87,15 @@ void install_handlers() {
     set_handler(SIGINT, on_break, 0);
     set_handler(SIGWINCH, on_size_change, 0);
     stack_t stack;
-    memset(&stack, 0, sizeof stack);
     stack.ss_sp = fault_stack;
     stack.ss_size = sizeof fault_stack;
+    stack.ss_flags = 0;
     sigaltstack(&stack, nullptr);
     for (int signal : fatal_signals) set_handler(signal, on_fatal, SA_RESETHAND | SA_ONSTACK);
 }
 
 void set_program_mode() {
-    if (tcgetattr(terminal_fd, &recorded) != 0) return;
-    settings_recorded = 1;
+    settings_recorded = 1;  // read by open_terminal
     struct termios mode = recorded;
     // Bytes arrive as typed: no CR/LF translation, no stripping of the eighth bit; a break
     // condition is SIGINT.
@@ -97,7 +106,9 @@ void set_program_mode() {
     mode.c_lflag |= ISIG;  // the quit key stays Ctrl-Break
     mode.c_cc[VINTR] = _POSIX_VDISABLE;  // Ctrl-C and Ctrl-Z arrive as keys
     mode.c_cc[VSUSP] = _POSIX_VDISABLE;
-    mode.c_cc[VMIN] = 1;
+    // A read returns at once, with the byte already typed or with none: the wait for a byte is
+    // ppoll's (see wait_for_byte).
+    mode.c_cc[VMIN] = 0;
     mode.c_cc[VTIME] = 0;
     tcsetattr(terminal_fd, TCSANOW, &mode);
 }
@@ -125,6 +136,11 @@ bool take_break_notice() {
 }
 
 wait_result wait_for_byte(bool briefly, uint8_t& byte) {
+    // A byte already typed is taken without a wait: the read does not wait (VMIN 0) and returns 0
+    // when no byte is there. A notice that arrives after this look at it is looked at after the
+    // key, or by the wait below.
+    if (break_notice) return wait_result::break_noticed;
+    if (read(terminal_fd, &byte, 1) == 1) return wait_result::byte;
     // The notice signals stay blocked between the look at the notice and the wait, which lets
     // them in again: one that arrives in between ends the wait instead of being missed.
     sigset_t notices;
@@ -151,6 +167,8 @@ wait_result wait_for_byte(bool briefly, uint8_t& byte) {
         ssize_t got = read(terminal_fd, &byte, 1);
         if (got == 1) return wait_result::byte;
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // No byte though the terminal was ready and has not hung up: another reader took it.
+        if (got == 0 && (ready.revents & (POLLHUP | POLLERR)) == 0) continue;
         end_as_hung_up();  // end of input or a read error: the terminal has gone
     }
 }

@@ -50,12 +50,11 @@ const calls dos_start =
     calls{"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)", "rt_sigaction(SIGFPE)", "fstat(1)"};
 
 // The screen layer of ntable: the controlling terminal, on the descriptor that {tty} stands for
-// (the lowest free one: a launcher may hold some), with musl setting close-on-exec once more after
-// the open; its test; Ctrl-Break's notices and the window size change; the alternate stack and
-// the handlers that put the terminal's settings back (musl blocks every signal around setting the
-// one for SIGABRT); the settings recorded and the program's mode set; the window size.
-const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE|O_CLOEXEC)",
-                                 "fcntl({tty}, F_SETFD, FD_CLOEXEC)",
+// (the lowest free one: a launcher may hold some); its test, which reads the settings to put back;
+// Ctrl-Break's notices and the window size change; the alternate stack and the handlers that put
+// the terminal's settings back (musl blocks every signal around setting the one for SIGABRT); the
+// program's mode set; the window size.
+const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE)",
                                  "ioctl({tty}, TCGETS)",
                                  "rt_sigaction(SIGQUIT)",
                                  "rt_sigaction(SIGINT)",
@@ -69,13 +68,12 @@ const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE|O_C
                                  "rt_sigprocmask(SIG_BLOCK)",
                                  "rt_sigaction(SIGABRT)",
                                  "rt_sigprocmask(SIG_SETMASK)",
-                                 "ioctl({tty}, TCGETS)",
                                  "ioctl({tty}, TCSETS)",
                                  "ioctl({tty}, TIOCGWINSZ)"};
 
-// One key: Ctrl-Break's signals blocked until the wait, which lets them in; then the key.
-const calls key_wait = {"rt_sigprocmask(SIG_BLOCK)", "ppoll", "rt_sigprocmask(SIG_SETMASK)",
-                        "read({tty})=1"};
+// One key typed ahead: read at once, with no wait (the wait, with Ctrl-Break's signals blocked
+// until it lets them in, is only for a key not yet typed).
+const calls key_wait = {"read({tty})=1"};
 
 const calls normal_exit = {"exit_group(0)"};
 
@@ -114,7 +112,7 @@ const pinned_run pinned_runs[] = {
     {"realstep, nothing read or written", "realstep", "27\n", input_kind::bytes, output_kind::pipe,
      dos_start + normal_exit},
     {"ntable, on its terminal", "ntable", "7\r", input_kind::terminal, output_kind::pipe,
-     dos_start + screen_start + calls{"write({tty})=10", "write({tty})=10", "write({tty})=2"} +
+     dos_start + screen_start + calls{"write({tty})=20", "write({tty})=2"} +
          key_wait + calls{"write({tty})=1"} + key_wait +
          calls{"write({tty})=2", "write({tty})=4", "ioctl({tty}, TCSETS)"} + normal_exit},
 };
