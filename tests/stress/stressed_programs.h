@@ -27,11 +27,13 @@ inline std::string filled_table() {
 
 inline const std::vector<stressed_program>& all_programs() {
     // A closed standard input: the Win32-style layer reads an empty text (106), the DOS-style
-    // layer fails with invalid handle (6); realstep reads nothing.
+    // layer fails with invalid handle (6); realstep reads nothing. Each number's work touches
+    // nothing beyond the pages a short run touches anyway (days16 with 447 would fill its whole
+    // table after the read, and the peak memory seen would depend on when it was looked at).
     static const std::vector<stressed_program> programs = {
         {"zembra", "27", "113\r\n", true, 106},
         {"days32", "27", "113", false, 6},
-        {"days16", "447", "30000\r\n", false, 6},
+        {"days16", "27", "113\r\n", false, 6},
         {"fill300", "301", filled_table(), false, 6},
         {"realstep", "", "", false, 0},
     };
