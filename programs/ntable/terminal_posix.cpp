@@ -13,6 +13,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "console/common/posix/fault_stack.h"
+
 namespace screen::terminal {
 namespace {
 
@@ -22,15 +24,8 @@ volatile sig_atomic_t settings_recorded;
 volatile sig_atomic_t break_notice;
 volatile sig_atomic_t size_change;
 
-// A fault handler must run even when the fault is the stack running out. A run without a fault
-// never touches this stack, so on x86-64 it goes to the large-data section, after every other
-// zero-initialised variable: in their midst it would spread the variables that every run touches
-// over more pages, and the first touch of each page is a page fault. (GCC keeps that section out
-// of the file; clang would write its 32 KB of zeros into the file.)
-#if defined(__x86_64__) && !defined(__clang__)
-[[gnu::section(".lbss")]]
-#endif
-alignas(16) unsigned char fault_stack[32 * 1024];
+// The stack of the fault handlers, which put the terminal back even when the stack ran out.
+FAULT_STACK_STORAGE unsigned char fault_stack[common::posix::fault_stack_size];
 
 // One record for every disposition, changed between the calls. A global, so that it starts out
 // zero (no signal masked) without being cleared.

@@ -3,6 +3,8 @@
 #endif
 #include "console/common/posix/host_posix.h"
 
+#include "console/common/posix/fault_stack.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,15 +31,8 @@ signal_events handlers = {nullptr, nullptr, &noticed_before_install};
 volatile sig_atomic_t waiting_in_read;
 volatile sig_atomic_t exit_begun;
 
-// The alternate signal stack: a stack overflow leaves no room on the program's own stack. A run
-// without a fault never touches it, so on x86-64 it goes to the large-data section, after every
-// other zero-initialised variable: in their midst it would spread the variables that every run
-// touches over one page more, and the first touch of each page is a page fault. (GCC keeps that
-// section out of the file; clang would write its 32 KB of zeros into the file.)
-#if defined(__x86_64__) && !defined(__clang__)
-[[gnu::section(".lbss")]]
-#endif
-alignas(16) unsigned char alternate_stack_area[32 * 1024];
+// The alternate signal stack: a stack overflow leaves no room on the program's own stack.
+FAULT_STACK_STORAGE unsigned char alternate_stack_area[fault_stack_size];
 
 void on_interrupt(int) {
     if (exit_begun) return;
