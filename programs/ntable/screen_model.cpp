@@ -1,6 +1,7 @@
 // The cursor rules of the window and the terminal bytes of each change.
 #include "programs/ntable/screen_model.h"
 
+#include "console/common/digits.h"
 #include "programs/ntable/cp437.h"
 
 namespace screen {
@@ -14,17 +15,20 @@ void put(terminal_bytes& out, uint8_t byte) { out.bytes[out.length++] = byte; }
 
 void put_decimal(terminal_bytes& out, uint16_t value) {
     uint8_t digits[5];
-    uint8_t count = 0;
-    do {
-        digits[count++] = static_cast<uint8_t>('0' + value % 10);
-        value = static_cast<uint16_t>(value / 10);
-    } while (value != 0);
-    while (count != 0) put(out, digits[--count]);
+    const uint8_t* end = digits + sizeof digits;
+    for (const uint8_t* digit = common::put_decimal(digits + sizeof digits, uint32_t{value}, false);
+         digit != end; ++digit)
+        put(out, *digit);
+}
+
+// A control sequence: ESC, then its text.
+void put_sequence(terminal_bytes& out, const char* text) {
+    put(out, escape);
+    while (*text != 0) put(out, static_cast<uint8_t>(*text++));
 }
 
 void put_cursor_position(const window& w, terminal_bytes& out) {
-    put(out, escape);
-    put(out, '[');
+    put_sequence(out, "[");
     put_decimal(out, w.row);
     put(out, ';');
     put_decimal(out, w.column);
@@ -51,10 +55,7 @@ uint16_t nearest(uint16_t value, uint16_t last) {
 }  // namespace
 
 void start_window(window& w, uint16_t columns, uint16_t rows, terminal_bytes& out) {
-    put(out, escape);
-    put(out, '[');
-    put(out, '0');
-    put(out, 'm');
+    put_sequence(out, "[0m");  // the terminal's default colours
     w.row = 1;
     w.column = 1;
     size_window(w, columns, rows, out);
@@ -69,10 +70,7 @@ void size_window(window& w, uint16_t columns, uint16_t rows, terminal_bytes& out
 }
 
 void clear_window(window& w, terminal_bytes& out) {
-    put(out, escape);
-    put(out, '[');
-    put(out, '2');
-    put(out, 'J');
+    put_sequence(out, "[2J");  // erase the whole display
     w.row = 1;
     w.column = 1;
     put_cursor_position(w, out);
