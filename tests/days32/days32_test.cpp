@@ -134,6 +134,24 @@ TEST(days32, the_report_line_and_its_place) {
     }
 }
 
+// Each statement has its own check: invalid input ends the run at the check right after the read.
+// Without that check the run would still end with 106, one check later, at the check after the
+// write, which is where a failing character device ends it; so the two places must differ.
+TEST(days32, invalid_input_is_reported_at_the_check_after_the_read_not_after_the_write) {
+    REQUIRE_TOOL("strace");
+    run_options invalid;
+    invalid.stdin_bytes = "abc";
+    auto at_read = dos_report::find(harness::run(days32, invalid).out);
+    ASSERT_EQ(at_read.error, 106);
+    // /dev/full takes no report either: strace shows the report line that the layer tried.
+    auto trace = harness::trace_writes(days32, "27", output_kind::full_device);
+    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    ASSERT_FALSE(trace.writes.empty());
+    auto at_write = dos_report::find(trace.writes.back().bytes);
+    ASSERT_EQ(at_write.error, 160) << harness::escaped(trace.writes.back().bytes);
+    EXPECT_NE(at_read.place, at_write.place);
+}
+
 TEST(days32, the_count_reaches_a_file_at_exit_and_a_character_device_at_the_statement_end) {
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::file, output_kind::pipe, output_kind::terminal, output_kind::null_device}) {
