@@ -3,6 +3,7 @@
 // is one, and never a byte on standard error.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <string>
 
@@ -21,7 +22,7 @@ struct failure_case {
     input_kind input;
     std::string stdin_bytes;
     output_kind output;
-    bool interrupt;  // SIGINT once the program runs
+    bool interrupt;  // SIGINT once the program waits in its read
     int status;
     bool report_seen;  // the report reaches the pipe (no report when false and output is a pipe)
 };
@@ -47,7 +48,12 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
         options.input = row.input;
         options.stdin_bytes = row.stdin_bytes;
         options.output = row.output;
-        if (row.interrupt) options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        if (row.interrupt) {
+            options.on_started = [](pid_t pid) {
+                ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
+                kill(pid, SIGINT);
+            };
+        }
         auto result = harness::run(program, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);

@@ -2,6 +2,7 @@
 // exit code, the keyboard interrupt with output still waiting, and the layer's division error.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <string>
 
@@ -79,7 +80,12 @@ TEST(dos_layer_runs, an_interrupt_while_waiting_hands_on_waiting_output_and_ends
         run_options options;
         options.input = input_kind::open_pipe;
         options.output = output;
-        options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        // Once all ten statements are written and the program waits in its read: sent earlier,
+        // the signal would cut the writes short.
+        options.on_started = [](pid_t pid) {
+            ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
+            kill(pid, SIGINT);
+        };
         auto result = harness::run(write_300, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, 255);

@@ -1,5 +1,7 @@
 #include "tests/harness/run_program.h"
 
+#include "tests/harness/held_output.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -201,6 +203,16 @@ run_result run(const std::string& program, const run_options& options) {
         case output_kind::closed:
             break;
     }
+    size_t held_bytes = 0;
+    if (options.output_room >= 0) {
+        if (options.output == output_kind::terminal) {
+            held_bytes = fill_terminal(terminal.master, ptsname(terminal.master), options.output_room);
+        } else if (options.output == output_kind::pipe && options.output_room == 0) {
+            held_bytes = fill_pipe(child_out);
+        } else {
+            throw std::runtime_error("output_room: a terminal, or a pipe with no room");
+        }
+    }
     int err_fds[2];
     if (pipe2(err_fds, O_CLOEXEC) != 0) fail("pipe");
 
@@ -337,6 +349,11 @@ run_result run(const std::string& program, const run_options& options) {
     close(err_read);
 
     if (options.output == output_kind::file) result.out = read_file(out_file);
+    if (held_bytes > 0) {
+        if (result.out.find_first_not_of('.') < held_bytes)
+            throw std::runtime_error("held output: the bytes put in did not come back first");
+        result.out.erase(0, held_bytes);
+    }
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
 
@@ -344,6 +361,47 @@ run_result run(const std::string& program, const run_options& options) {
     unlink(out_file.c_str());
     rmdir(dir.c_str());
     return result;
+}
+
+namespace {
+
+// Whether the program has ended (and is not reaped yet), or is gone.
+bool ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string fields;
+    if (!std::getline(stat, fields)) return true;
+    size_t name_end = fields.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= fields.size() ||
+           fields[name_end + 2] == 'Z' || fields[name_end + 2] == 'X';
+}
+
+// Whether a signal waits to be delivered to the program: it is then about to leave its call.
+bool signal_pending(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            if (strtoull(line.c_str() + 7, nullptr, 16) != 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool wait_in_call(pid_t pid, long call, int timeout_ms) {
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+    while (clock_type::now() < deadline) {
+        // The call's number and arguments while the program sleeps in it, "running" otherwise.
+        if (ended(pid)) return false;
+        std::ifstream file(path);
+        long number = -1;
+        if (!signal_pending(pid) && file >> number && number == call && !signal_pending(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
 }
 
 std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }

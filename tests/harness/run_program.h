@@ -49,6 +49,10 @@ struct run_options {
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
+    // An output (a pipe or a terminal) whose reader has stopped: it is filled before the program
+    // starts, so that it takes only this many bytes more (a pipe: 0 only), and nothing is read
+    // from it until on_started returns. What was put in is left out of out. -1: read as it comes.
+    int output_room = -1;
     int timeout_ms = 20000;
 };
 
@@ -65,6 +69,11 @@ struct run_result {
 };
 
 run_result run(const std::string& program, const run_options& options = {});
+
+// Waits until the program waits in the system call numbered call (SYS_read, SYS_write): asleep
+// in it, as /proc/PID/syscall shows, with no signal pending that would take it out. So after a
+// signal it is the next such wait. False when the timeout passes first or the program has gone.
+bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
 
 // Path of a program under test: the release programs where the build names them, else this
 // build's own.

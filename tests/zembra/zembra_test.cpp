@@ -2,6 +2,7 @@
 // reach the system, failing streams, the interrupt and the binary itself.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <fstream>
 #include <regex>
@@ -92,10 +93,15 @@ TEST(zembra, failing_streams_end_with_their_error) {
     }
 }
 
+void interrupt_in_read(pid_t pid) {
+    ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
+    kill(pid, SIGINT);
+}
+
 TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
     run_options options;
     options.input = input_kind::open_pipe;
-    options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    options.on_started = interrupt_in_read;
     auto result = harness::run(zembra, options);
     EXPECT_EQ(result.status, 217);
     EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
@@ -105,7 +111,7 @@ TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
 TEST(zembra, interrupt_while_waiting_reports_the_place_after_the_read) {
     run_options waiting;
     waiting.input = input_kind::open_pipe;
-    waiting.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    waiting.on_started = interrupt_in_read;
     std::string first = report_place(harness::run(zembra, waiting).out);
     std::string second = report_place(harness::run(zembra, waiting).out);
     EXPECT_NE(first, "");

@@ -1,0 +1,75 @@
+// The keyboard interrupt of the DOS-style layer while the main body waits in a write, run for
+// real: on a terminal that takes nothing more or took part of the bytes, the waiting output still
+// arrives whole and once; on a full pipe the program ends at once, and the write is not restarted.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/harness/run_program.h"
+
+namespace {
+
+using harness::output_kind;
+using harness::run_options;
+
+// A second interrupt, while the exit path waits to hand the rest on, changes nothing.
+TEST(dos_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_hands_the_count_on_once) {
+    for (int room : {0, 2}) {
+        SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
+        run_options options;
+        options.stdin_bytes = "27";
+        options.output = output_kind::terminal;
+        options.output_room = room;
+        options.on_started = [](pid_t pid) {
+            for (int signals = 0; signals < 2; ++signals) {
+                ASSERT_TRUE(harness::wait_in_call(pid, SYS_write));
+                kill(pid, SIGINT);
+            }
+        };
+        auto result = harness::run(harness::program_path("days32"), options);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(harness::escaped(result.out), "113");  // no report
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// Whether the program ends within the time, with nothing read from its output meanwhile; it is
+// left to be reaped by the harness.
+bool ends_within(pid_t pid, std::chrono::milliseconds time) {
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < deadline) {
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == pid)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The pipe is full and stays full: an exit path that wrote the waiting bytes again would wait
+// for ever, so they are dropped with the interrupted write.
+TEST(dos_interrupt_runs, an_interrupt_while_the_table_waits_on_a_full_pipe_ends_at_once_with_255) {
+    run_options options;
+    options.stdin_bytes = "301";
+    options.output = output_kind::pipe;
+    options.output_room = 0;
+    bool ended_at_once = false;
+    options.on_started = [&](pid_t pid) {
+        ASSERT_TRUE(harness::wait_in_call(pid, SYS_write));
+        kill(pid, SIGINT);
+        ended_at_once = ends_within(pid, std::chrono::seconds(5));
+    };
+    auto result = harness::run(harness::program_path("fill300"), options);
+    EXPECT_TRUE(ended_at_once);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
