@@ -2,7 +2,9 @@
 // handle (a file and a character device differ), and a close that leaves the handle open.
 //
 // Each transfer empties the buffer, whether it succeeded or not: a failed read leaves it empty,
-// and a failed write drops the bytes that were waiting.
+// and a failed write drops the bytes that were waiting. Only a write that the keyboard interrupt
+// cut short keeps its rest, for the exit path.
+#include "console/common/waiting_rest.h"
 #include "console/dos/layer_state.h"
 
 namespace dos {
@@ -16,34 +18,48 @@ uint16_t fill_from_handle(text_stream& stream) {
     return result;
 }
 
-// A file or pipe that takes fewer bytes than it was given is full: error 101.
+// A write that the keyboard interrupt cut short is no failure of the device: the rest waits at
+// the front of the buffer, and the interrupt is acted on as for a write that it came to before
+// any byte, so the exit path hands the rest on, once.
+void keep_rest_and_act(text_stream& stream, uint16_t waiting, uint16_t written) {
+    stream.position = common::keep_rest_waiting(stream.buffer, waiting, written);
+    host::act_on_interrupt();
+}
+
+// A file or pipe that takes fewer bytes than it was given is full: error 101. The buffer is
+// emptied before the write, so that an interrupt acted on while the write waits (a full pipe)
+// leaves the exit path nothing to wait on again.
 uint16_t write_to_file(text_stream& stream) {
     uint16_t waiting = stream.position;
     stream.position = 0;
     if (waiting == 0) return 0;  // nothing to hand over: no write call
     uint16_t written = 0;
     uint16_t result = host::write(stream.handle, stream.buffer, waiting, &written);
+    if (result == host::cut_short_by_interrupt) {
+        keep_rest_and_act(stream, waiting, written);
+        return 0;
+    }
     if (result == 0 && written != waiting) result = 101;
     return result;
 }
 
 // A character device that takes part of the bytes is given the rest, until it takes nothing more;
-// what it leaves is no error.
+// what it leaves is no error. The rest always waits at the front of the buffer, so that an
+// interrupt acted on in a later write hands on only what did not go out.
 uint16_t write_to_device(text_stream& stream) {
-    uint16_t waiting = stream.position;
-    uint16_t done = 0;
-    while (done < waiting) {
+    while (stream.position > 0) {
+        const uint16_t waiting = stream.position;
         uint16_t written = 0;
-        uint16_t result = host::write(stream.handle, stream.buffer + done,
-                                      static_cast<uint16_t>(waiting - done), &written);
-        if (result != 0) {
+        uint16_t result = host::write(stream.handle, stream.buffer, waiting, &written);
+        if (result == host::cut_short_by_interrupt) {
+            keep_rest_and_act(stream, waiting, written);
+        } else if (result != 0 || written == 0) {
             stream.position = 0;
             return result;
+        } else {
+            stream.position = common::keep_rest_waiting(stream.buffer, waiting, written);
         }
-        if (written == 0) break;
-        done = static_cast<uint16_t>(done + written);
     }
-    stream.position = 0;
     return 0;
 }
 

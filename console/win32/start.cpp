@@ -2,6 +2,7 @@
 //
 // Every global starts as zero (the system hands a new process zeroed memory), so the streams are
 // closed, io_result is 0 and the error record is empty before console_start runs.
+#include "console/common/waiting_rest.h"
 #include "console/win32/layer_state.h"
 
 namespace win32 {
@@ -54,6 +55,14 @@ void write_to_handle(text_stream& stream) {
     if (waiting == 0) return;  // nothing to hand over: no write call
     uint32_t written = 0;
     uint32_t code = host::write(stream.handle, stream.buffer, waiting, &written);
+    if (code == host::error_operation_aborted) {
+        // Cut short by control-C, which is no failure of the device: the rest waits for the exit
+        // path's final flush, and the event is acted on as for a write it came to before any byte.
+        stream.position = common::keep_rest_waiting(stream.buffer, static_cast<uint16_t>(waiting),
+                                                    static_cast<uint16_t>(written));
+        host::act_on_interrupt();
+        return;
+    }
     // Emptied only now: an interrupt acted on inside the write takes the exit path, whose final
     // flush must still find the bytes that did not go out.
     stream.position = 0;

@@ -149,6 +149,8 @@ int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
         ssize_t count = write(fd, buffer, size);
         if (count >= 0) {
             *written = static_cast<size_t>(count);
+            // A terminal whose write the signal cut short returns the bytes taken so far.
+            if (*written < size && *handlers.noticed && !exit_begun) return EINTR;
             return 0;
         }
         if (errno == EINTR) {

@@ -53,7 +53,9 @@ void begin_exit();
 int read_fd(int fd, void* buffer, size_t size, size_t* got);
 
 // One write: retried on EINTR unless a keyboard interrupt is to be acted on, waited for with poll
-// on EAGAIN. Returns 0 or the errno value; *written may be less than size.
+// on EAGAIN. Returns 0 or the errno value; *written may be less than size. EINTR with *written
+// the bytes taken (fewer than size) is a write that a keyboard interrupt cut short: it is not
+// acted on yet, so that the caller can first keep the rest waiting, then call act_on_interrupt.
 int write_fd(int fd, const void* buffer, size_t size, size_t* written);
 
 bool is_char_device(int fd);

@@ -105,6 +105,7 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
     size_t count = 0;
     int error = px::write_fd(handle, buffer, size, &count);
     *written = static_cast<uint16_t>(count);
+    if (error == EINTR) return cut_short_by_interrupt;
     return error == 0 ? 0 : write_error(handle, error);
 }
 

@@ -15,13 +15,18 @@ enum class standard { input, output, error };
 
 // Windows error codes that the layer itself tells apart.
 constexpr uint32_t error_broken_pipe = 109;
+// Returned by write: a control-C event cut the write short after *written bytes (fewer than
+// size). No failure of the device: the layer keeps the rest waiting, then calls act_on_interrupt,
+// as for a write that the event interrupted before any byte. A system whose writes a control-C
+// event cannot cut short never returns it.
+constexpr uint32_t error_operation_aborted = 995;
 
 handle standard_handle(standard which);
 
 // One read call of up to size bytes; *got is 0 at the end of the input.
 uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got);
 
-// One write call; *written may be less than size.
+// One write call; *written may be less than size (see error_operation_aborted).
 uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written);
 
 // The handle's file type is the character type (a console, the null device).

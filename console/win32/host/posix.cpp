@@ -73,6 +73,7 @@ uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* writte
     size_t count = 0;
     int error = px::write_fd(static_cast<int>(to), buffer, size, &count);
     *written = static_cast<uint32_t>(count);
+    if (error == EINTR) return error_operation_aborted;  // cut short by the control-C event
     return error == 0 ? 0 : windows_error(error);
 }
 
