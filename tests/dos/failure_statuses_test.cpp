@@ -48,12 +48,7 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
         options.input = row.input;
         options.stdin_bytes = row.stdin_bytes;
         options.output = row.output;
-        if (row.interrupt) {
-            options.on_started = [](pid_t pid) {
-                ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
-                kill(pid, SIGINT);
-            };
-        }
+        if (row.interrupt) options.on_started = harness::signal_in_call(SYS_read);
         auto result = harness::run(program, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);

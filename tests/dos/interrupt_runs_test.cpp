@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/harness/held_output.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -21,17 +22,8 @@ using harness::run_options;
 TEST(dos_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_hands_the_count_on_once) {
     for (int room : {0, 2}) {
         SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
-        run_options options;
-        options.stdin_bytes = "27";
-        options.output = output_kind::terminal;
-        options.output_room = room;
-        options.on_started = [](pid_t pid) {
-            for (int signals = 0; signals < 2; ++signals) {
-                ASSERT_TRUE(harness::wait_in_call(pid, SYS_write));
-                kill(pid, SIGINT);
-            }
-        };
-        auto result = harness::run(harness::program_path("days32"), options);
+        auto result = harness::run_interrupted_on_held_terminal(harness::program_path("days32"), "27",
+                                                                room, /*signals=*/2);
         EXPECT_EQ(result.status, 255);
         EXPECT_EQ(harness::escaped(result.out), "113");  // no report
         EXPECT_EQ(result.err, "");
@@ -61,8 +53,7 @@ TEST(dos_interrupt_runs, an_interrupt_while_the_table_waits_on_a_full_pipe_ends_
     options.output_room = 0;
     bool ended_at_once = false;
     options.on_started = [&](pid_t pid) {
-        ASSERT_TRUE(harness::wait_in_call(pid, SYS_write));
-        kill(pid, SIGINT);
+        harness::signal_in_call(SYS_write)(pid);
         ended_at_once = ends_within(pid, std::chrono::seconds(5));
     };
     auto result = harness::run(harness::program_path("fill300"), options);

@@ -82,10 +82,7 @@ TEST(dos_layer_runs, an_interrupt_while_waiting_hands_on_waiting_output_and_ends
         options.output = output;
         // Once all ten statements are written and the program waits in its read: sent earlier,
         // the signal would cut the writes short.
-        options.on_started = [](pid_t pid) {
-            ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
-            kill(pid, SIGINT);
-        };
+        options.on_started = harness::signal_in_call(SYS_read);
         auto result = harness::run(write_300, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, 255);

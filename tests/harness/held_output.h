@@ -5,6 +5,10 @@
 
 #include <stddef.h>
 
+#include <string>
+
+#include "tests/harness/run_program.h"
+
 namespace harness {
 
 // Fills a pipe through its write end until it takes nothing more; the end is left as it was
@@ -16,8 +20,15 @@ size_t fill_pipe(int write_end);
 // master after that. Returns the bytes put in that the master still holds, all of them '.'.
 //
 // A terminal's buffer is kept in chunks: once it is full, reading one byte from the master frees
-// a whole chunk a moment later. So a first terminal, filled and given one byte, measures the
-// chunk; the real one is filled, given one byte, and then the chunk less room is put in.
+// a whole chunk a moment later. So a probe terminal, filled and given one byte, measures the
+// chunk; the real one is filled until it holds what the probe held, given one byte, and then the
+// chunk less room is put in.
 size_t fill_terminal(int master, const char* slave_name, int room);
+
+// A run whose standard input is the given bytes and whose output is a terminal that takes only
+// room bytes more: SIGINT comes each time the program waits in a write, signals times over, and
+// then the terminal takes output again.
+run_result run_interrupted_on_held_terminal(const std::string& program, const std::string& input,
+                                            int room, int signals);
 
 }  // namespace harness

@@ -404,6 +404,17 @@ bool wait_in_call(pid_t pid, long call, int timeout_ms) {
     return false;
 }
 
+std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
+    return [=](pid_t pid) {
+        for (int sent = 0; sent < times; ++sent) {
+            if (!wait_in_call(pid, call))
+                throw std::runtime_error("the program did not wait in system call " +
+                                         std::to_string(call));
+            kill(pid, signal);
+        }
+    };
+}
+
 std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }
 
 std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }

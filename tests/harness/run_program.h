@@ -3,6 +3,7 @@
 // signals once the program's handlers are in place, and everything it left behind.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -74,6 +75,10 @@ run_result run(const std::string& program, const run_options& options = {});
 // in it, as /proc/PID/syscall shows, with no signal pending that would take it out. So after a
 // signal it is the next such wait. False when the timeout passes first or the program has gone.
 bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
+
+// An on_started hook: sends the signal each time the program waits in call, times over; fails
+// the test (throws) when the program never waits there.
+std::function<void(pid_t)> signal_in_call(long call, int times = 1, int signal = SIGINT);
 
 // Path of a program under test: the release programs where the build names them, else this
 // build's own.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/harness/held_output.h"
 #include "tests/harness/run_program.h"
 #include "tests/zembra/case_table.h"
 
@@ -33,10 +34,7 @@ TEST(win32_interrupt_runs, an_interrupt_while_the_count_waits_hands_it_on_before
         run_options options;
         options.input = input_kind::open_pipe;
         options.output = output;
-        options.on_started = [](pid_t pid) {
-            ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
-            kill(pid, SIGINT);
-        };
+        options.on_started = harness::signal_in_call(SYS_read);
         auto result = harness::run(harness::fixture_path("win32_write_then_read"), options);
         EXPECT_EQ(result.status, 217);
         EXPECT_EQ(report_between(result.out, "113\r\n", ""), 217) << harness::escaped(result.out);
@@ -51,17 +49,8 @@ TEST(win32_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_los
     const std::string answer = "113\r\n";
     for (int room : {0, 2}) {
         SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
-        run_options options;
-        options.stdin_bytes = "27";
-        options.output = output_kind::terminal;
-        options.output_room = room;
-        options.on_started = [](pid_t pid) {
-            for (int signals = 0; signals < 2; ++signals) {
-                ASSERT_TRUE(harness::wait_in_call(pid, SYS_write));
-                kill(pid, SIGINT);
-            }
-        };
-        auto result = harness::run(harness::program_path("zembra"), options);
+        auto result = harness::run_interrupted_on_held_terminal(harness::program_path("zembra"), "27",
+                                                                room, /*signals=*/2);
         EXPECT_EQ(result.status, 217);
         EXPECT_EQ(report_between(result.out, answer.substr(0, room), answer.substr(room)), 217)
             << harness::escaped(result.out);

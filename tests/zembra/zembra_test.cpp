@@ -93,15 +93,10 @@ TEST(zembra, failing_streams_end_with_their_error) {
     }
 }
 
-void interrupt_in_read(pid_t pid) {
-    ASSERT_TRUE(harness::wait_in_call(pid, SYS_read));
-    kill(pid, SIGINT);
-}
-
 TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
     run_options options;
     options.input = input_kind::open_pipe;
-    options.on_started = interrupt_in_read;
+    options.on_started = harness::signal_in_call(SYS_read);
     auto result = harness::run(zembra, options);
     EXPECT_EQ(result.status, 217);
     EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
@@ -111,7 +106,7 @@ TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
 TEST(zembra, interrupt_while_waiting_reports_the_place_after_the_read) {
     run_options waiting;
     waiting.input = input_kind::open_pipe;
-    waiting.on_started = interrupt_in_read;
+    waiting.on_started = harness::signal_in_call(SYS_read);
     std::string first = report_place(harness::run(zembra, waiting).out);
     std::string second = report_place(harness::run(zembra, waiting).out);
     EXPECT_NE(first, "");
