@@ -1,7 +1,5 @@
 #include "tests/harness/run_program.h"
 
-#include "tests/harness/held_output.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +20,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/harness/held_output.h"
 
 extern char** environ;
 
@@ -407,9 +409,10 @@ bool wait_in_call(pid_t pid, long call, int timeout_ms) {
 std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
     return [=](pid_t pid) {
         for (int sent = 0; sent < times; ++sent) {
-            if (!wait_in_call(pid, call))
-                throw std::runtime_error("the program did not wait in system call " +
-                                         std::to_string(call));
+            if (!wait_in_call(pid, call)) {
+                ADD_FAILURE() << "the program did not wait in system call " << call;
+                return;
+            }
             kill(pid, signal);
         }
     };

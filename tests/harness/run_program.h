@@ -77,7 +77,7 @@ run_result run(const std::string& program, const run_options& options = {});
 bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
 
 // An on_started hook: sends the signal each time the program waits in call, times over; fails
-// the test (throws) when the program never waits there.
+// the test, and sends no more, when the program does not wait there.
 std::function<void(pid_t)> signal_in_call(long call, int times = 1, int signal = SIGINT);
 
 // Path of a program under test: the release programs where the build names them, else this
