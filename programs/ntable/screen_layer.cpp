@@ -3,6 +3,7 @@
 // sent at its end, so each statement's text and each key's echo are on the screen at once.
 #include "programs/ntable/screen_layer.h"
 
+#include "console/common/return_address.h"
 #include "console/dos/console.h"
 #include "programs/ntable/key_decoder.h"
 #include "programs/ntable/line_editor.h"
@@ -116,8 +117,7 @@ uint16_t close_screen(dos::text_stream&) {
 
 void start_screen() {
     if (!terminal::open_terminal()) {
-        dos::run_error(device_not_ready, reinterpret_cast<uintptr_t>(
-                                             __builtin_extract_return_addr(__builtin_return_address(0))));
+        dos::run_error(device_not_ready, common::return_address());
     }
     terminal::install_handlers();
     terminal::set_program_mode();

@@ -110,7 +110,12 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
 
 bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
 
-uintptr_t image_base() { return px::image_base(); }
+// The offset from the start of the executable image, its high 16 bits as the segment and its low
+// 16 bits as the offset.
+code_place place_of(uintptr_t code_address) {
+    const uint32_t offset = static_cast<uint32_t>(code_address - px::image_base());
+    return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
+}
 
 // SIGFPE only: every arithmetic fault of these programs is the division fault.
 void install_handlers(const events& to_call) {
@@ -119,9 +124,18 @@ void install_handlers(const events& to_call) {
                         /*alternate_stack=*/false);
 }
 
+// A Linux process's dispositions end with it: nothing was recorded, so nothing is put back.
+void restore_handlers() {}
+
 void act_on_interrupt() { px::act_on_interrupt(); }
 
 void begin_exit() { px::begin_exit(); }
+
+// One write: the one-character calls of DOS only pass its keyboard check, which Linux lacks.
+void write_report(const uint8_t* line, uint16_t length) {
+    size_t written = 0;
+    px::write_fd(1, line, length, &written);
+}
 
 void exit_process(uint8_t status) { px::exit_process(status); }
 
