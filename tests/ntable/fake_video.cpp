@@ -10,21 +10,21 @@ fake_page page;
 void fake_page::fill(int page_columns, int page_rows, uint8_t code, uint8_t attribute) {
     columns = page_columns;
     rows = page_rows;
-    cells.assign(static_cast<size_t>(columns * rows), static_cast<uint16_t>(code | attribute << 8));
+    for (int i = 0; i < columns * rows; ++i) cells[i] = static_cast<uint16_t>(code | attribute << 8);
     cursor_row = 0;
     cursor_column = 0;
-    faults.clear();
+    faults = 0;
 }
 
-std::string fake_page::row_text(int row) const {
-    std::string text;
+int fake_page::row_text(int row, char* out) const {
+    int length = 0;
+    int kept = 0;  // up to the last glyph that is not a blank
     for (int column = 0; column < columns; ++column) {
-        uint8_t utf8[3];
-        auto code = static_cast<uint8_t>(cells[static_cast<size_t>((row - 1) * columns + column)]);
-        text.append(reinterpret_cast<char*>(utf8), screen::encode_utf8(screen::glyph_of(code), utf8));
+        auto code = static_cast<uint8_t>(at(row, column));
+        length += screen::encode_utf8(screen::glyph_of(code), reinterpret_cast<uint8_t*>(out + length));
+        if (screen::glyph_of(code) != ' ') kept = length;
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return kept;
 }
 
 }  // namespace ntable_tests
@@ -35,7 +35,7 @@ using ntable_tests::page;
 
 void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
     if (row >= page.rows || column >= page.columns) {
-        page.faults.push_back("cell outside the page");
+        ++page.faults;
         return;
     }
     page.at(row, column) = static_cast<uint16_t>(code | attribute << 8);
@@ -43,7 +43,7 @@ void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
 
 void scroll_up(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attribute) {
     if (bottom >= page.rows || right >= page.columns || top > bottom || left > right) {
-        page.faults.push_back("rectangle outside the page");
+        ++page.faults;
         return;
     }
     const int height = bottom - top + 1;
@@ -57,7 +57,7 @@ void scroll_up(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t
 }
 
 void set_cursor(uint8_t row, uint8_t column) {
-    if (row >= page.rows || column >= page.columns) page.faults.push_back("cursor outside the page");
+    if (row >= page.rows || column >= page.columns) ++page.faults;
     page.cursor_row = row;
     page.cursor_column = column;
 }

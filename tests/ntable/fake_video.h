@@ -1,29 +1,30 @@
 // A text page in memory behind the video operations of the BIOS drawing (video.h): 16-bit cells,
 // the character code in the low byte and the attribute in the high byte, as on the text page,
-// and the cursor as function 02h sets it. A scroll or write outside the page is recorded as a
-// fault.
+// and the cursor as function 02h sets it. An operation outside the page is counted as a fault.
+// It needs no C++ run-time library, so that a console program can use it too.
 #pragma once
 
 #include <stdint.h>
 
-#include <string>
-#include <vector>
-
 namespace ntable_tests {
 
 struct fake_page {
-    int columns = 0;
-    int rows = 0;
-    std::vector<uint16_t> cells;
-    int cursor_row = 0;  // from 0, as the BIOS counts
-    int cursor_column = 0;
-    std::vector<std::string> faults;
+    static constexpr int most_columns = 132;
+    static constexpr int most_rows = 60;
+    int columns;
+    int rows;
+    uint16_t cells[most_rows * most_columns];  // row by row, `columns` cells each
+    int cursor_row;  // from 0, as the BIOS counts
+    int cursor_column;
+    int faults;
 
-    // Every cell `code` in `attribute`; the cursor at the top-left cell.
+    // Every cell `code` in `attribute`; the cursor at the top-left cell; no faults.
     void fill(int page_columns, int page_rows, uint8_t code, uint8_t attribute);
-    uint16_t& at(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
-    // Row `row` (from 1) as UTF-8 glyphs, trailing blanks trimmed.
-    std::string row_text(int row) const;
+    uint16_t& at(int row, int column) { return cells[row * columns + column]; }
+    uint16_t at(int row, int column) const { return cells[row * columns + column]; }
+    // Row `row` (from 0) as the UTF-8 form of its glyphs, trailing blanks left off, in `out` (room
+    // for 3 bytes a cell); returns its length.
+    int row_text(int row, char* out) const;
 };
 
 // The page that the video operations act on.

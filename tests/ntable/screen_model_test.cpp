@@ -106,7 +106,10 @@ public:
     void apply(const step& s) { apply_step(s, window_, made_, [&] { draw(); }, nullptr); }
 
     const screen::window& window() const { return window_; }
-    std::string row_text(int row) const { return ntable_tests::page.row_text(row); }
+    std::string row_text(int row) const {
+        char text[ntable_tests::fake_page::most_columns * 3];
+        return std::string(text, static_cast<size_t>(ntable_tests::page.row_text(row - 1, text)));
+    }
 
 private:
     void draw() {
@@ -114,7 +117,7 @@ private:
         made_.count = 0;
         EXPECT_EQ(ntable_tests::page.cursor_row + 1, window_.row) << "the page's cursor row";
         EXPECT_EQ(ntable_tests::page.cursor_column + 1, window_.column) << "the page's cursor column";
-        EXPECT_EQ(ntable_tests::page.faults, std::vector<std::string>{});
+        EXPECT_EQ(ntable_tests::page.faults, 0);
     }
 
     screen::window window_ = {};
@@ -195,12 +198,12 @@ TEST(ntable_screen_model, the_text_page_is_drawn_in_the_text_attribute) {
     model_on_text_page model(4, 3);
     page.fill(4, 3, 'x', 0x47);  // as the screen was before the program
     for (const step& s : {clear, text("N=1234567"), back_up, back_up, text("\nab")}) model.apply(s);
-    EXPECT_EQ(page.row_text(1), "345");
-    EXPECT_EQ(page.row_text(2), "   a");
-    EXPECT_EQ(page.row_text(3), "b");
+    EXPECT_EQ(model.row_text(1), "345");
+    EXPECT_EQ(model.row_text(2), "   a");
+    EXPECT_EQ(model.row_text(3), "b");
     EXPECT_EQ(model.window().row, 3);
     EXPECT_EQ(model.window().column, 2);
-    for (uint16_t cell : page.cells) EXPECT_EQ(cell >> 8, text_attribute);
+    for (int i = 0; i < page.columns * page.rows; ++i) EXPECT_EQ(page.cells[i] >> 8, text_attribute);
 }
 
 // Input safety: whatever byte is written, the terminal gets one glyph in one cell, never a raw

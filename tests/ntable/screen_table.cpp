@@ -81,6 +81,20 @@ std::vector<screen_case> screen_table() {
     return table;
 }
 
+uint16_t bios_word(const std::string& name) {
+    static const struct {
+        const char* name;
+        uint16_t word;
+    } words[] = {
+        {"Enter", 0x1C0D}, {"BSpace", 0x0E08}, {"Tab", 0x0F09}, {"Escape", 0x011B}, {"C-c", 0x2E03},
+        {"C-z", 0x2C1A},   {"F1", 0x3B00},     {"F12", 0x8600}, {"Up", 0x4800},     {"Left", 0x4BE0},
+        {"Home", 0x47E0},
+    };
+    for (const auto& w : words)
+        if (name == w.name) return w.word;
+    throw std::runtime_error("no BIOS key word for " + name);
+}
+
 bool row_matches(const std::string& expected, const std::string& shown) {
     const std::string place = "{place}";
     size_t at = expected.find(place);

@@ -2,6 +2,8 @@
 // screen tests: the keys, the expected top rows, the cursor and the exit status of each case.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ struct screen_case {
 
 // The cases of screens.tsv; a malformed line throws, naming it.
 std::vector<screen_case> screen_table();
+
+// The word that interrupt 16h function 00h returns for a named key of the table (its scan code in
+// the high byte, its character code or 0 in the low byte; the grey keys give E0h there), for the
+// runners that put keys into the BIOS keyboard buffer. "Break" has none: Ctrl-Break is raised,
+// not queued. An unknown name throws.
+uint16_t bios_word(const std::string& name);
 
 // Whether a shown row is the expected one, a report's place in it taken for "{place}".
 bool row_matches(const std::string& expected, const std::string& shown);
