@@ -27,7 +27,7 @@ std::string key_words(const std::vector<table_key>& keys) {
                 break;
             case table_key::named:
                 if (k.text == "Break") {
-                    words << "B ";
+                    words << "! ";
                 } else {
                     words << ntable_tests::bios_word(k.text) << ' ';
                 }

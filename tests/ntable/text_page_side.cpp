@@ -3,7 +3,7 @@
 // that interrupt 16h function 00h would return, taken from standard input (which the screen layer
 // never reads) and turned into keys by bios_key, as the DOS side does.
 //
-// Standard input: the key words as hexadecimal numbers separated by blanks; "B" is Ctrl-Break,
+// Standard input: the key words as hexadecimal numbers separated by blanks; "!" is Ctrl-Break,
 // raised as the BIOS raises it: the keyboard buffer emptied, the flag set (interrupt 1Bh), the key
 // 0000h queued. The page starts as 80 by 25 cells of "x" in attribute 47h, with the cursor on a cell
 // in 1Eh at row 10, column 20 (from 0), so the text attribute is 1Eh.
@@ -117,7 +117,7 @@ bool wait_for_key(key& taken) {
     for (;;) {
         if (break_flag) return false;
         skip_blanks();
-        if (!key_queued && next_typed < typed_length && typed[next_typed] == 'B') {
+        if (!key_queued && next_typed < typed_length && typed[next_typed] == '!') {
             raise_break();
             continue;
         }
