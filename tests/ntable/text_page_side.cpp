@@ -61,8 +61,8 @@ int hex_digit(char c) {
     return -1;
 }
 
-// The next word in the keyboard buffer, as function 00h takes it; false when the test's keys ran
-// out (the program would wait for ever).
+// The next word in the keyboard buffer, as function 00h takes it; false when the test's key words
+// ran out (the program would wait for ever) or the next is no word.
 bool take_word(uint16_t& word) {
     if (key_queued) {
         key_queued = false;
@@ -70,11 +70,11 @@ bool take_word(uint16_t& word) {
         return true;
     }
     skip_blanks();
-    if (next_typed == typed_length) return false;
+    const int start = next_typed;
     word = 0;
     for (int digit; next_typed < typed_length && (digit = hex_digit(typed[next_typed])) >= 0; ++next_typed)
         word = static_cast<uint16_t>(word << 4 | digit);
-    return true;
+    return next_typed != start;  // else no word, or something that is none
 }
 
 // Ctrl-Break as the BIOS raises it, when the program asks for the key after the ones before it:
@@ -123,7 +123,7 @@ bool wait_for_key(key& taken) {
         }
         uint16_t word = 0;
         if (!take_word(word)) {
-            write_text("the keys ran out\n", 17);
+            write_text("no key word left\n", 17);
             _exit(99);
         }
         taken = bios_key(word);
