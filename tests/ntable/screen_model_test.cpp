@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
 #include <type_traits>
+#include <vector>
 
 #include "programs/ntable/bios_drawing.h"
 #include "programs/ntable/ecma48_drawing.h"
