@@ -10,10 +10,8 @@ if(EXISTS ${DAYSTEP_MUSL_SPECS})
   # loadable segment, and there is no read-only-after-start part (a static musl program has no
   # loader to apply it): a run touches fewer pages, and the first touch of each is a page fault.
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,-z,noseparate-code -Wl,-z,norelro")
-  set(DAYSTEP_LIBC musl CACHE INTERNAL "C library of the programs")
 else()
   message(WARNING "musl is not installed (apt-get install musl-tools): the release programs are "
                   "built static against glibc, and start several times slower.")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-  set(DAYSTEP_LIBC glibc CACHE INTERNAL "C library of the programs")
 endif()

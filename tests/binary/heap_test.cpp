@@ -29,7 +29,6 @@ const heap_run heap_runs[] = {
 TEST(heap, no_program_allocates) {
     REQUIRE_TOOL("valgrind");
     for (const heap_run& row : heap_runs) {
-        if (!binary::in_source(row.program)) continue;
         SCOPED_TRACE(std::string(row.program) + ", input \"" + harness::escaped(row.input) + "\"");
         harness::run_options options;
         options.input = row.input_from;

@@ -140,7 +140,6 @@ TEST(system_calls, each_run_makes_exactly_the_calls_it_needs) {
     REQUIRE_TOOL("strace");
     REQUIRE_MUSL_PROGRAMS();
     for (const pinned_run& row : pinned_runs) {
-        if (!binary::in_source(row.program)) continue;
         SCOPED_TRACE(row.name);
         harness::run_options options;
         options.input = row.input_from;

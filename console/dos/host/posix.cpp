@@ -110,11 +110,8 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
 
 bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
 
-// The offset from the start of the executable image, its high 16 bits as the segment and its low
-// 16 bits as the offset.
 code_place place_of(uintptr_t code_address) {
-    const uint32_t offset = static_cast<uint32_t>(code_address - px::image_base());
-    return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
+    return place_in_image(code_address - px::image_base());
 }
 
 // SIGFPE only: every arithmetic fault of these programs is the division fault.
