@@ -69,9 +69,9 @@ const failing_stream failing_streams[] = {
      "Wine reports its ENOSPC as a full disk (112), whatever the device: 101 (Linux 160)"},
     {"output closed", input_kind::bytes, output_kind::closed, 6,
      "no standard output handle: invalid handle (6), as on Linux"},
-    {"output pipe without reader", input_kind::bytes, output_kind::broken_pipe, 160,
-     "Wine reports EPIPE as 233 (no process at the other end), not 109 or 232, the codes of a "
-     "pipe whose reader has gone: any other failed write, 160 (Linux 101)"},
+    {"output pipe without reader", input_kind::bytes, output_kind::broken_pipe, 101,
+     "Wine reports EPIPE as 233 (no process at the other end), one of the codes of a pipe with "
+     "no reader: 101, as on Linux"},
     {"input a directory", input_kind::directory, output_kind::pipe, 161,
      "Wine fails the read with 1 (invalid function): any other failed read, 161 (Linux 5)"},
     {"input closed", input_kind::closed, output_kind::pipe, 161,

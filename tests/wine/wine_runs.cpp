@@ -38,6 +38,15 @@ bool make_wine_prefix() {
                                     "wineserver -w && touch '" + ready + "'";
         made = system(command.c_str()) == 0;
     }
+    // Wine's server ends a moment after its last program; a program that starts just then can
+    // find it going away ("recvmsg: Connection reset by peer"). One server that stays a minute
+    // after the last program serves all the runs of a test pass, then ends by itself. Where one
+    // already runs, this start fails and changes nothing.
+    if (made) {
+        const std::string persistent = "WINEPREFIX='" + wine_prefix +
+                                       "' WINEDEBUG=-all wineserver -p60 </dev/null >/dev/null 2>&1";
+        [[maybe_unused]] int already_running = system(persistent.c_str());
+    }
     close(lock);
     return made;
 }

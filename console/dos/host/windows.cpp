@@ -34,12 +34,13 @@ uint16_t read_error(DWORD code) {
 }
 
 // A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
-// fewer bytes than given is (the layer tells that one apart).
+// fewer bytes than given is (the layer tells that one apart). A pipe with no reader says so as
+// "broken pipe" (109), "the pipe is being closed" (232) or "no process at the other end" (233).
 uint16_t write_error(DWORD code) {
     uint16_t number = handle_error(code);
     if (number != 0) return number;
     if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
-        code == ERROR_NO_DATA)
+        code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
         return disk_full;
     return write_fault;
 }
