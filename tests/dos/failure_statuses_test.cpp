@@ -47,7 +47,10 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
         options.input = row.input;
         options.stdin_bytes = row.stdin_bytes;
         options.output = row.output;
-        if (row.interrupt) options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        if (row.interrupt) {
+            options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+            options.started_in = run_options::blocked_call::read_input;
+        }
         auto result = harness::run(program, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);

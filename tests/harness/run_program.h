@@ -43,11 +43,19 @@ struct run_options {
     std::vector<chunk> chunks;  // more input after the first bytes (pipes and terminals)
     output_kind output = output_kind::pipe;
     std::vector<std::string> launcher;  // words put before the program, e.g. strace and its options
+    // Under an emulator (a build for another processor), words put between the emulator and the
+    // program, e.g. its own system-call log.
+    std::vector<std::string> emulator_options;
     std::vector<std::string> environment;  // extra NAME=value entries
     // Called once the program runs with a handler installed for hook_signal (looked up in
-    // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher.
+    // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher. An emulator
+    // catches every signal from its first instant, before the program's own handler is in place,
+    // so under one the hook waits instead until the program is blocked in the call named by
+    // started_in, and a run that sets no such call is refused there.
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
+    enum class blocked_call { none, read_input, write_output };
+    blocked_call started_in = blocked_call::none;
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
     int timeout_ms = 20000;
 };
@@ -70,8 +78,14 @@ run_result run(const std::string& program, const run_options& options = {});
 // build's own.
 std::string program_path(const std::string& name);
 
-// Path of a test-only fixture program of this build.
+// Path of a test-only fixture program: this build's, or beside the programs under test where
+// those are built for another processor.
 std::string fixture_path(const std::string& name);
+
+// The emulator that runs the programs under test and the fixtures ("qemu-aarch64" for the arm64
+// build), or "" where they run natively.
+std::string emulator();
+bool emulated();
 
 // Whether a tool is on the PATH.
 bool have_tool(const std::string& name);
