@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace harness {
 namespace {
@@ -63,16 +64,21 @@ std::vector<traced_call> strace_calls(const std::string& log, bool* traced) {
 // result"), each line written as strace writes it ("name(a, b, c) = result"), so that a test reads
 // both logs alike. The log names no bytes: those of each read and write of a standard descriptor
 // are taken from the host's calls of the same kind and descriptor, in order, which the emulator
-// makes one for one on the program's behalf.
-std::vector<traced_call> emulated_calls(const std::string& log, const std::vector<traced_call>& host,
+// makes one for one on the program's behalf (standard input and output: the emulator's own
+// writes to standard error are its log). The log comes on standard error, where the emulator
+// writes it by default: a log file of its own would take the lowest free descriptor, which is a
+// standard one when the run closes it (and the program's writes to it would land in the log).
+// The programs write nothing there, so what remains of standard error after the log is kept.
+std::vector<traced_call> emulated_calls(std::string& err, const std::vector<traced_call>& host,
                                         bool* traced) {
     std::vector<traced_call> calls;
-    std::ifstream file(log);
-    std::string line;
+    std::istringstream log(err);
+    std::string line, rest;
     const std::regex emulated_call("^[0-9]+ ([a-z_0-9]+)\\((.*)\\) = (-?[0-9]+)(.*)$");
     const std::regex exit_call("^[0-9]+ (exit|exit_group)\\((.*)\\)$");
-    size_t host_at[2][3] = {};  // the next host read or write of each standard descriptor
-    while (std::getline(file, line)) {
+    const std::regex signal_line("^(--- |[0-9]+ ).*$");
+    size_t host_at[2][2] = {};  // the next host read or write of standard input and output
+    while (std::getline(log, line)) {
         std::smatch match;
         traced_call call;
         std::string arguments;
@@ -86,12 +92,13 @@ std::vector<traced_call> emulated_calls(const std::string& log, const std::vecto
             call.name = match[1];
             call.line = call.name + "(" + match[2].str() + ")";
         } else {
+            if (!std::regex_match(line, signal_line)) rest += line + "\n";
             continue;
         }
         *traced = true;
         const bool io = call.name == "read" || call.name == "write";
         if (io) call.fd = static_cast<int>(strtol(arguments.c_str(), nullptr, 10));
-        if (io && call.fd >= 0 && call.fd < 3) {
+        if (io && (call.fd == 0 || call.fd == 1)) {
             const int kind = call.name == "write";
             size_t& at = host_at[kind][call.fd];
             while (at < host.size() && (host[at].name != call.name || host[at].fd != call.fd)) ++at;
@@ -99,6 +106,7 @@ std::vector<traced_call> emulated_calls(const std::string& log, const std::vecto
         }
         calls.push_back(call);
     }
+    err = rest;
     return calls;
 }
 
@@ -114,14 +122,12 @@ trace trace_run(const std::string& program, run_options options) {
         traced.calls = strace_calls(log, &traced.traced);
     } else {
         // The emulator logs the program's calls; strace, tracing the emulator, adds their bytes.
-        const std::string emulator_log = temp_log();
         options.launcher.insert(options.launcher.end(), {"-e", "trace=execve,read,write", "-o", log});
-        options.emulator_options = {"-strace", "-D", emulator_log};
+        options.emulator_options = {"-strace"};
         traced.result = run(program, options);
         bool host_traced = false;
         const auto host = strace_calls(log, &host_traced);
-        if (host_traced) traced.calls = emulated_calls(emulator_log, host, &traced.traced);
-        unlink(emulator_log.c_str());
+        if (host_traced) traced.calls = emulated_calls(traced.result.err, host, &traced.traced);
     }
     for (const auto& call : traced.calls)
         if (call.name == "write") traced.writes.push_back(call);

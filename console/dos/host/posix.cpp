@@ -112,7 +112,8 @@ bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
 
 uintptr_t image_base() { return px::image_base(); }
 
-// SIGFPE only: every arithmetic fault of these programs is the division fault.
+// SIGFPE only (and the trap before a division by zero, where the build puts one): every
+// arithmetic fault of these programs is the division fault.
 void install_handlers(const events& to_call) {
     layer_events = to_call;
     px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
