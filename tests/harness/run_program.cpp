@@ -115,11 +115,10 @@ bool started(pid_t pid, const run_options& options) {
     throw std::logic_error("under an emulator a signal hook needs the call the program waits in");
 }
 
-// Whether the path names a program built for the processor of the programs under test.
-bool built_for_target(const std::string& program) {
-    for (const std::string dir : {DAYSTEP_PROGRAMS_DIR "/", DAYSTEP_FIXTURES_DIR "/"})
-        if (program.rfind(dir, 0) == 0) return true;
-    return false;
+// A program built for another processor than this one's runs under the emulator.
+bool built_for_another_processor(const std::string& program) {
+    unsigned machine = elf_machine(program);
+    return machine != 0 && machine != elf_machine("/proc/self/exe");
 }
 
 // The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
@@ -233,7 +232,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
-    if (emulated() && built_for_target(program)) {
+    if (emulated() && built_for_another_processor(program)) {
         words.push_back(emulator());
         words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
     }
@@ -382,6 +381,14 @@ std::string program_path(const std::string& name) { return std::string(DAYSTEP_P
 std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
 
 std::string emulator() { return DAYSTEP_EMULATOR; }
+
+unsigned elf_machine(const std::string& path) {
+    unsigned char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return 0;
+    return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+}
 
 bool emulated() { return !emulator().empty(); }
 

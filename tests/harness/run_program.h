@@ -79,13 +79,18 @@ run_result run(const std::string& program, const run_options& options = {});
 std::string program_path(const std::string& name);
 
 // Path of a test-only fixture program: this build's, or beside the programs under test where
-// those are built for another processor.
+// those run under an emulator.
 std::string fixture_path(const std::string& name);
 
 // The emulator that runs the programs under test and the fixtures ("qemu-aarch64" for the arm64
 // build), or "" where they run natively.
 std::string emulator();
 bool emulated();
+
+// The processor an ELF file is built for (its e_machine: 62 x86-64, 183 64-bit ARM), or 0 for a
+// file that is no ELF file. The harness runs a program of another processor than its own under
+// the emulator.
+unsigned elf_machine(const std::string& path);
 
 // Whether a tool is on the PATH.
 bool have_tool(const std::string& name);
