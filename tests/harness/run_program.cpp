@@ -232,7 +232,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
-    if (emulated() && built_for_another_processor(program)) {
+    if (emulated() && options.launcher_runs_program && built_for_another_processor(program)) {
         words.push_back(emulator());
         words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
     }

@@ -43,6 +43,9 @@ struct run_options {
     std::vector<chunk> chunks;  // more input after the first bytes (pipes and terminals)
     output_kind output = output_kind::pipe;
     std::vector<std::string> launcher;  // words put before the program, e.g. strace and its options
+    // Whether the launcher runs the program (strace, valgrind, a shell's exec) rather than reads
+    // it as a file (nm, readelf): only a program that is run goes through the emulator.
+    bool launcher_runs_program = true;
     // Under an emulator (a build for another processor), words put between the emulator and the
     // program, e.g. its own system-call log.
     std::vector<std::string> emulator_options;
@@ -87,10 +90,11 @@ std::string fixture_path(const std::string& name);
 std::string emulator();
 bool emulated();
 
-// The processor an ELF file is built for (its e_machine: 62 x86-64, 183 64-bit ARM), or 0 for a
-// file that is no ELF file. The harness runs a program of another processor than its own under
-// the emulator.
+// The processor an ELF file is built for (its e_machine), or 0 for a file that is no ELF file.
+// The harness runs a program of another processor than its own under the emulator.
 unsigned elf_machine(const std::string& path);
+inline constexpr unsigned elf_x86_64 = 62;
+inline constexpr unsigned elf_aarch64 = 183;
 
 // Whether a tool is on the PATH.
 bool have_tool(const std::string& name);

@@ -119,7 +119,8 @@ TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
 // or arm64 for the cross-built ARM programs.
 TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
     REQUIRE_TOOL("dpkg-deb");
-    const std::map<unsigned, std::string> debian_names = {{62, "amd64"}, {183, "arm64"}};
+    const std::map<unsigned, std::string> debian_names = {{harness::elf_x86_64, "amd64"},
+                                                          {harness::elf_aarch64, "arm64"}};
     const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
     ASSERT_EQ(debian_names.count(machine), 1u) << machine;
     const std::string architecture = debian_names.at(machine);
