@@ -109,7 +109,6 @@ bool started(pid_t pid, const run_options& options) {
     if (!emulated()) return handler_installed(pid, options.hook_signal);
     switch (options.started_in) {
         case run_options::blocked_call::read_input: return blocked_in(pid, SYS_read, 0);
-        case run_options::blocked_call::write_output: return blocked_in(pid, SYS_write, 1);
         case run_options::blocked_call::none: break;
     }
     throw std::logic_error("under an emulator a signal hook needs the call the program waits in");

@@ -54,10 +54,10 @@ struct run_options {
     // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher. An emulator
     // catches every signal from its first instant, before the program's own handler is in place,
     // so under one the hook waits instead until the program is blocked in the call named by
-    // started_in, and a run that sets no such call is refused there.
+    // started_in (its read of standard input), and a run that names none is refused there.
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
-    enum class blocked_call { none, read_input, write_output };
+    enum class blocked_call { none, read_input };
     blocked_call started_in = blocked_call::none;
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
     int timeout_ms = 20000;
