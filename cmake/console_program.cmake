@@ -11,6 +11,15 @@ target_compile_options(console_flags INTERFACE
   $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
+# A 64-bit ARM integer division by zero does not trap: it gives 0. There GCC puts a trap before
+# every integer division by zero, whose signal the layers report as the division fault (200) at
+# the trap's place; DAYSTEP_DIVISION_TRAP tells the layers' signal plumbing to catch it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  target_compile_options(console_flags INTERFACE
+    -fsanitize=integer-divide-by-zero -fsanitize-undefined-trap-on-error)
+  target_compile_definitions(console_flags INTERFACE DAYSTEP_DIVISION_TRAP)
+endif()
+
 # CMake adds the C++ driver's own libraries (libstdc++, libm) to a C-driver link of C++ objects;
 # without them a stray use of the C++ run-time library fails the link instead of coming in.
 # Executables linked by the C++ driver (the tests) get those libraries from the driver itself.

@@ -28,6 +28,7 @@ std::vector<std::string> tool_output(const std::vector<std::string>& tool,
                                      const std::string& binary) {
     harness::run_options options;
     options.launcher = tool;
+    options.launcher_runs_program = false;
     return lines_of(harness::run(binary, options).out);
 }
 

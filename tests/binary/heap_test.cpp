@@ -1,6 +1,9 @@
 // Nothing is allocated while a program runs: each program of this test build (linked dynamically
 // against glibc, so that memcheck sees every allocation) runs under valgrind, on its normal path
 // and on a run-time error's.
+//
+// Label not-emulated: memcheck runs programs of its own processor only, and the build it checks
+// is this test build's own; the ARM build's tests leave it out.
 #include <gtest/gtest.h>
 
 #include "tests/binary/built_programs.h"

@@ -26,6 +26,9 @@ struct failure_case {
     bool report_seen;  // the report reaches the pipe (no report when false and output is a pipe)
 };
 
+// The closed descriptors hold under qemu-aarch64 too: while it loads the program, the emulator
+// has the program's file open on the lowest free descriptor, which is the closed one, but it
+// closes it again before the program starts.
 const failure_case cases[] = {
     {"invalid input", input_kind::bytes, "abc", output_kind::pipe, false, 106, true},
     {"a number out of range", input_kind::bytes, "2147483648", output_kind::pipe, false, 106, true},
@@ -47,7 +50,10 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
         options.input = row.input;
         options.stdin_bytes = row.stdin_bytes;
         options.output = row.output;
-        if (row.interrupt) options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        if (row.interrupt) {
+            options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+            options.started_in = run_options::blocked_call::read_input;
+        }
         auto result = harness::run(program, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);

@@ -80,6 +80,7 @@ TEST(dos_layer_runs, an_interrupt_while_waiting_hands_on_waiting_output_and_ends
         options.input = input_kind::open_pipe;
         options.output = output;
         options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+        options.started_in = run_options::blocked_call::read_input;
         auto result = harness::run(write_300, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, 255);

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -93,6 +94,30 @@ bool handler_installed(pid_t pid, int signal) {
         }
     }
     return false;
+}
+
+// Whether the program's main thread is blocked in the system call: its number and first argument
+// (the descriptor) in /proc/PID/syscall, which shows them while the thread sleeps in the call.
+bool blocked_in(pid_t pid, long call, long fd) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number, first;
+    if (!(file >> number >> first) || number == "running") return false;
+    return strtol(number.c_str(), nullptr, 10) == call && strtol(first.c_str(), nullptr, 16) == fd;
+}
+
+bool started(pid_t pid, const run_options& options) {
+    if (!emulated()) return handler_installed(pid, options.hook_signal);
+    switch (options.started_in) {
+        case run_options::blocked_call::read_input: return blocked_in(pid, SYS_read, 0);
+        case run_options::blocked_call::none: break;
+    }
+    throw std::logic_error("under an emulator a signal hook needs the call the program waits in");
+}
+
+// A program built for another processor than this one's runs under the emulator.
+bool built_for_another_processor(const std::string& program) {
+    unsigned machine = elf_machine(program);
+    return machine != 0 && machine != elf_machine("/proc/self/exe");
 }
 
 // The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
@@ -206,6 +231,10 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
+    if (emulated() && options.launcher_runs_program && built_for_another_processor(program)) {
+        words.push_back(emulator());
+        words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
+    }
     words.push_back(program);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
@@ -269,7 +298,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     const auto deadline = clock_type::now() + std::chrono::milliseconds(options.timeout_ms);
     if (options.on_started) {
-        while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
+        while (!started(pid, options) && clock_type::now() < deadline) {
             // Ended already (it is left to be reaped below); waitpid would refuse WNOWAIT.
             siginfo_t ended{};
             if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -349,6 +378,18 @@ run_result run(const std::string& program, const run_options& options) {
 std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }
 
 std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
+
+std::string emulator() { return DAYSTEP_EMULATOR; }
+
+unsigned elf_machine(const std::string& path) {
+    unsigned char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return 0;
+    return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+}
+
+bool emulated() { return !emulator().empty(); }
 
 bool have_tool(const std::string& name) {
     std::string command = "command -v '" + name + "' >/dev/null 2>&1";

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -112,6 +113,19 @@ TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
     const std::string control = "\n" + field("");
     EXPECT_EQ(control.find("\nDepends:"), std::string::npos) << control;
     EXPECT_EQ(control.find("\nPre-Depends:"), std::string::npos) << control;
+}
+
+// The package's architecture is that of its programs, not of the machine that built it: amd64,
+// or arm64 for the cross-built ARM programs.
+TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
+    REQUIRE_TOOL("dpkg-deb");
+    const std::map<unsigned, std::string> debian_names = {{harness::elf_x86_64, "amd64"},
+                                                          {harness::elf_aarch64, "arm64"}};
+    const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
+    ASSERT_EQ(debian_names.count(machine), 1u) << machine;
+    const std::string architecture = debian_names.at(machine);
+    EXPECT_EQ(field("Architecture"), architecture + "\n");
+    EXPECT_EQ(fs::path(package).filename(), "daystep_" DAYSTEP_VERSION "_" + architecture + ".deb");
 }
 
 TEST_F(debian_package, lists_the_programs_their_pages_and_the_debian_documents) {

@@ -96,6 +96,7 @@ TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
     run_options options;
     options.input = input_kind::open_pipe;
     options.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    options.started_in = run_options::blocked_call::read_input;
     auto result = harness::run(zembra, options);
     EXPECT_EQ(result.status, 217);
     EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
@@ -106,6 +107,7 @@ TEST(zembra, interrupt_while_waiting_reports_the_place_after_the_read) {
     run_options waiting;
     waiting.input = input_kind::open_pipe;
     waiting.on_started = [](pid_t pid) { kill(pid, SIGINT); };
+    waiting.started_in = run_options::blocked_call::read_input;
     std::string first = report_place(harness::run(zembra, waiting).out);
     std::string second = report_place(harness::run(zembra, waiting).out);
     EXPECT_NE(first, "");

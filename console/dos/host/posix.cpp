@@ -114,7 +114,8 @@ code_place place_of(uintptr_t code_address) {
     return place_in_image(code_address - px::image_base());
 }
 
-// SIGFPE only: every arithmetic fault of these programs is the division fault.
+// SIGFPE only (and the trap before a division by zero, where the build puts one): every
+// arithmetic fault of these programs is the division fault.
 void install_handlers(const events& to_call) {
     layer_events = to_call;
     px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
