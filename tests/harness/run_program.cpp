@@ -379,6 +379,10 @@ std::string program_path(const std::string& name) { return std::string(DAYSTEP_P
 
 std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
 
+std::string test_build_path(const std::string& name) {
+    return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + name;
+}
+
 std::string emulator() { return DAYSTEP_EMULATOR; }
 
 unsigned elf_machine(const std::string& path) {

@@ -85,6 +85,10 @@ std::string program_path(const std::string& name);
 // those run under an emulator.
 std::string fixture_path(const std::string& name);
 
+// Path of a program that this test build makes for this machine alone (a test of the programs'
+// system-independent parts), whatever programs are under test.
+std::string test_build_path(const std::string& name);
+
 // The emulator that runs the programs under test and the fixtures ("qemu-aarch64" for the arm64
 // build), or "" where they run natively.
 std::string emulator();

@@ -63,7 +63,7 @@ TEST(ntable_text_page, the_screens_of_the_shared_table) {
         SCOPED_TRACE(row.name);
         harness::run_options options;
         options.stdin_bytes = key_words(row.keys);
-        harness::run_result result = harness::run(harness::fixture_path("ntable_on_text_page"), options);
+        harness::run_result result = harness::run(harness::test_build_path("ntable_on_text_page"), options);
         EXPECT_EQ(result.status, row.status);
         dumped_page dump = read_dump(result.err);
         ASSERT_EQ(dump.rows.size(), 25u) << result.err;
