@@ -73,8 +73,9 @@ SECTIONS
   ASSERT(SIZEOF(.relocations) == 0, "a relocation, which this layout does not have")
   ASSERT(SIZEOF(.address_tables) == 0, "a table of addresses, which this layout does not have")
 
-  /* The start-up code calls no constructors. */
-  .constructors : { *(.init_array .init_array.* .ctors .ctors.* .preinit_array) }
+  /* The start-up code calls no constructors. Kept, or the garbage collection would drop them
+     unseen, and the constructor with them. */
+  .constructors : { KEEP(*(.init_array .init_array.* .ctors .ctors.* .preinit_array)) }
   ASSERT(SIZEOF(.constructors) == 0, "a static constructor, which the start-up code would not run")
 
   ASSERT(stack_room >= minimum_stack_room, "the stack room is below 4 KB")
