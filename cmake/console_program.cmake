@@ -22,6 +22,10 @@ set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 function(add_console_program name layer)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  if(DAYSTEP_HOST STREQUAL "dos")
+    dos_program(${name})  # cmake/dos/program.cmake
+    return()
+  endif()
   # The sanitizers' C++ checks need their C++ run-time part, which only the C++ driver links.
   if(NOT DAYSTEP_SANITIZED)
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)
