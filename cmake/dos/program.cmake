@@ -7,8 +7,8 @@ find_program(DAYSTEP_NM nm REQUIRED)
 set(dos_layout ${CMAKE_CURRENT_LIST_DIR}/program.ld)
 set(dos_check ${CMAKE_CURRENT_LIST_DIR}/check_executable.cmake)
 
-# dos_program(TARGET [SIZE_LIMIT BYTES]): a program is held to 4,096 bytes; a test tool may name
-# its own limit.
+# dos_program(TARGET [SIZE_LIMIT BYTES]): a program is held to 4,096 bytes; a test tool, or a
+# program that cannot keep to them (ntable), names its own limit.
 function(dos_program target)
   cmake_parse_arguments(arg "" "SIZE_LIMIT" "" ${ARGN})
   if(NOT arg_SIZE_LIMIT)

@@ -7,6 +7,7 @@
 // A pointer is an offset in the data segment, a code address an offset in the code segment.
 #include <stdint.h>
 
+#include "console/dos/host/dos_vectors.h"
 #include "console/dos/host/host.h"
 
 // Set by the start-up code in dos_entry.S.
@@ -89,6 +90,10 @@ uint16_t transfer(uint16_t function, uint16_t handle, uint16_t buffer, uint16_t 
 
 }  // namespace
 
+void install_entry(uint8_t number, void (*entry)()) {
+    set_vector(number, {code_offset(entry), code_segment()});
+}
+
 volatile int interrupt_waiting;
 
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
@@ -124,10 +129,9 @@ void install_handlers(const events& to_call) {
     for (unsigned i = 0; i < saved_vector_count; ++i)
         saved_vectors[i] = get_vector(saved_vector_numbers[i]);
     handlers_installed = true;
-    const uint16_t code = code_segment();
-    set_vector(0x00, {code_offset(dos_division_fault_entry), code});
-    set_vector(0x23, {code_offset(dos_keyboard_interrupt_entry), code});
-    set_vector(0x24, {code_offset(dos_critical_error_entry), code});
+    install_entry(0x00, dos_division_fault_entry);
+    install_entry(0x23, dos_keyboard_interrupt_entry);
+    install_entry(0x24, dos_critical_error_entry);
 }
 
 // All nineteen, whoever changed them since start.

@@ -3,8 +3,9 @@
 // The compiled code (32-bit operations in 16-bit segments) assumes that DS, ES and SS all hold the
 // program's data segment, that the high half of ESP is zero and that the direction flag is clear.
 // DOS enters the program with DS and ES on the program segment prefix, and an interrupt handler
-// finds DS and ES as the interrupted code left them: so each stub loads them from data_segment, a
-// word kept in the code segment, where CS reaches it from anywhere.
+// finds DS and ES as the interrupted code left them: so each stub loads them from
+// dos_data_segment, a word kept in the code segment, where CS reaches it from anywhere. The word
+// is global, for the entry stubs of other parts of the program (dos_vectors.h).
 #include "console/dos/host/dos_frames.h"
 
         .code16
@@ -17,7 +18,7 @@ _start:
         movzwl  %sp, %esp
         mov     %ds, %dx                // the PSP's segment, kept over the zeroing
         mov     %ss, %ax
-        mov     %ax, %cs:data_segment
+        mov     %ax, %cs:dos_data_segment
         mov     %ax, %ds
         mov     %ax, %es
         cld
@@ -31,7 +32,8 @@ _start:
         mov     %dx, dos_psp_segment
         calll   main                    // the layer's entry, which never returns
 
-data_segment:
+        .globl dos_data_segment
+dos_data_segment:
         .word   0
 
         .section .text.dos_handlers, "ax"
@@ -41,7 +43,7 @@ data_segment:
 // returns: the exit path ends the program.
         .globl dos_division_fault_entry
 dos_division_fault_entry:
-        mov     %cs:data_segment, %ax
+        mov     %cs:dos_data_segment, %ax
         mov     %ax, %ds
         mov     %ax, %es
         movzwl  %sp, %esp
@@ -60,7 +62,7 @@ dos_keyboard_interrupt_entry:
         pushl   %es
         pushal
         movzwl  %sp, %esp
-        mov     %cs:data_segment, %ax
+        mov     %cs:dos_data_segment, %ax
         mov     %ax, %ds
         mov     %ax, %es
         cld
