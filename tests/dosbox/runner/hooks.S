@@ -9,7 +9,8 @@
 #   2 jump: to the far address the C++ side put at the top of the caller's stack (an interrupt
 #     handler the runner raises, with the frame DOS would build below it);
 #   3 pass_on: to DOS as if the runner were not there.
-# Interrupt 16h: keys for the console come from the runner's list while it lasts.
+# Interrupt 16h: keys for the console come from the runner's list while it lasts; Ctrl-Break
+# listed among them is raised through interrupt 1Bh, as the BIOS raises it.
     .code16
     .section .text.hooks, "ax", @progbits
 
@@ -135,8 +136,10 @@ hook_16h:
     movw next_key, %bx
     cmpw key_count, %bx
     jae 3f
-    movb keys(%bx), %al
-    xorb %ah, %ah
+    shlw $1, %bx
+    cmpw $0xFFFF, keys(%bx)             # Ctrl-Break (break_key in hooks.h)
+    je 5f
+    movw keys(%bx), %ax
     incw next_key
     popw %bx
     popw %ds
@@ -148,8 +151,10 @@ hook_16h:
     movw next_key, %bx
     cmpw key_count, %bx
     jae 3f
-    movb keys(%bx), %al
-    xorb %ah, %ah
+    shlw $1, %bx
+    cmpw $0xFFFF, keys(%bx)
+    je 5f
+    movw keys(%bx), %ax
     popw %bx
     popw %ds
     sti
@@ -171,6 +176,15 @@ hook_16h:
 4:  popw %bx
     popw %ds
     ljmpw *%cs:original_16h
+5:  # Ctrl-Break is next: raised by the C++ side, which then has this hook take the call again
+    popw %bx
+    popw %ds
+    take_call hook_16h_break
+
+# Where the raised interrupt 1Bh handler returns to.
+    .globl break_returned
+break_returned:
+    take_call hook_break_returned
 
 # Installs the two entries, keeping the vectors they replace; and puts those back.
     .globl install_hooks, remove_hooks

@@ -10,11 +10,13 @@ case_record record;
 case_setup setup;
 
 extern "C" {
-uint8_t keys[key_room];
+uint16_t keys[key_room];
 uint16_t key_count, next_key, keys_past_end;
 // Where raised handlers return to (hooks.S).
 void ctrl_c_returned();
 void critical_error_returned();
+void break_returned();
+void hook_16h();
 }
 
 namespace {
@@ -24,6 +26,12 @@ uint16_t write_segment, write_offset;
 
 // The caller's stack top at a raised 23h: where DOS goes on from when the handler returns.
 uint16_t ctrl_c_caller_sp;
+
+// A raised 1Bh runs on this stack, with the runner's data segment: the program's handler must
+// find its own, as when the keyboard interrupt comes while other code runs.
+uint16_t break_stack[128];
+hook_frame break_caller;  // the program's interrupt 16h call, as the break came
+hook_frame break_call;    // the registers that the 1Bh handler got
 
 uint8_t high_byte(uint32_t reg) { return static_cast<uint8_t>(reg >> 8); }
 uint8_t low_byte(uint32_t reg) { return static_cast<uint8_t>(reg); }
@@ -102,6 +110,11 @@ hook_action raise_critical_error(hook_frame* frame) {
     set_word(frame->ebp, data_segment());
     set_word(frame->esi, offset_of(disk_device_header));
     return raise(frame, 0x24, critical_error_returned, caller_flags(frame));
+}
+
+bool same_registers(const hook_frame& a, const hook_frame& b) {
+    return a.eax == b.eax && a.ebx == b.ebx && a.ecx == b.ecx && a.edx == b.edx && a.esi == b.esi &&
+           a.edi == b.edi && a.ebp == b.ebp && a.ds == b.ds && a.es == b.es;
 }
 
 }  // namespace
@@ -189,4 +202,29 @@ extern "C" hook_action hook_24h_returned(hook_frame* frame) {
     frame->es = saved.es;
     set_far_word(frame->ss, frame->sp + 4, caller_flags(frame) | carry_flag);
     return resume;
+}
+
+// Ctrl-Break as the BIOS raises it from its keyboard interrupt: interrupt 1Bh, entered with
+// interrupts off on another stack and data segment than the program's, and the key 0000h in the
+// break's place, which the program's interrupt 16h call then gets when it is taken again.
+extern "C" hook_action hook_16h_break(hook_frame* frame) {
+    record.break_raised = true;
+    keys[next_key] = 0x0000;
+    break_caller = *frame;
+    const uint16_t flags = caller_flags(frame) & ~0x0200;
+    frame->ss = data_segment();
+    frame->sp = offset_of(break_stack + sizeof break_stack / sizeof break_stack[0]);
+    frame->ds = data_segment();
+    frame->es = data_segment();
+    break_call = *frame;
+    return raise(frame, 0x1B, break_returned, flags);
+}
+
+// The 1Bh handler returned: the program's interrupt 16h call goes on from its start.
+extern "C" hook_action hook_break_returned(hook_frame* frame) {
+    record.break_returned_intact = same_registers(*frame, break_call) && frame->sp == break_call.sp;
+    *frame = break_caller;
+    push_on_caller(frame, code_segment());
+    push_on_caller(frame, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(hook_16h)));
+    return jump;
 }

@@ -56,6 +56,8 @@ struct case_record {
     bool fault_raised;
     bool ctrl_c_returned;       // the 23h handler let the program go on
     int16_t critical_answer;    // AL of a 24h handler that returned to DOS, else -1
+    bool break_raised;          // Ctrl-Break among the keys: interrupt 1Bh was called
+    bool break_returned_intact;  // its handler returned with every register as it got them
 };
 
 // The case the hooks act for; set before the program starts.
@@ -72,9 +74,15 @@ extern case_setup setup;
 // Starts a case: the record cleared, the watched vectors recorded as they are now.
 void begin_case();
 
-// The keys for the console (hooks.S reads them).
+// The keys for the console (hooks.S reads them): each the word that interrupt 16h function 00h
+// returns, the character code in the low byte and the scan code in the high byte.
 extern "C" {
-extern uint8_t keys[];
+extern uint16_t keys[];
 extern uint16_t key_count, next_key, keys_past_end;
 }
 inline constexpr int key_room = 512;
+
+// Ctrl-Break among the keys, a word that no key gives (hooks.S compares with the same 0FFFFh). It
+// is raised when the program asks for the key after the ones before it, as the BIOS raises it:
+// the buffer emptied (it holds no key then), interrupt 1Bh called, the key 0000h queued.
+inline constexpr uint16_t break_key = 0xFFFF;

@@ -1,7 +1,11 @@
 // The DOS test runner: runs every case of CASES.TXT in one DOS session and writes one line per case
 // to RESULTS.TXT. A case line holds five words:
 //   PROGRAM INPUT OUTPUT FAULT STACK
-//   INPUT   <NAME: standard input from the file; @NAME: the console, typed with NAME's bytes as keys
+//   INPUT   <NAME: standard input from the file; @NAME: the console, typed with NAME's bytes as keys;
+//           #NAME: the console, typed with NAME's key words (two bytes each, low first: what
+//           interrupt 16h function 00h returns; FFFFh is Ctrl-Break); <NAME#KEYS: standard input
+//           from NAME and the keyboard typed with KEYS's key words (a program that reads the
+//           keyboard itself)
 //   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created
 //   FAULT   -, ctrl-c (at the next read) or critical=CODE (at the next write on handle 1)
 //   STACK   -, or the hexadecimal offset in the program's stack segment where its stack room begins
@@ -205,6 +209,10 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     put_decimal(record.ctrl_c_returned);
     put(" critical_answer=");
     put_decimal(record.critical_answer);
+    put(" break_raised=");
+    put_decimal(record.break_raised);
+    put(" break_returned_intact=");
+    put_decimal(record.break_returned_intact);
     put(" keys_past_end=");
     put_decimal(keys_past_end);
     put(" output_overflow=");
@@ -214,6 +222,23 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     for (uint16_t i = 0; i < record.output_length; ++i) put_hex_byte(record.output[i]);
     put("\r\n");
     service(0x4000, results, result_length, offset_of(result_line));
+}
+
+// The bytes of a file as keys with scan code 0, each byte the character code.
+bool read_key_bytes(const char* name) {
+    uint8_t* const bytes = reinterpret_cast<uint8_t*>(keys);
+    const int32_t length = read_file(name, bytes, key_room);
+    if (length < 0) return false;
+    key_count = static_cast<uint16_t>(length);
+    for (uint16_t i = key_count; i-- > 0;) keys[i] = bytes[i];  // from the end: no byte is lost
+    return true;
+}
+
+bool read_key_words(const char* name) {
+    const int32_t length = read_file(name, keys, key_room * 2);
+    if (length < 0) return false;
+    key_count = static_cast<uint16_t>(length / 2);
+    return true;
 }
 
 bool prepare_case(const case_line& line) {
@@ -229,13 +254,19 @@ bool prepare_case(const case_line& line) {
         setup.stack_low = number(line.stack, 16);
     }
     key_count = next_key = keys_past_end = 0;
+    char* key_words = nullptr;
+    for (char* c = line.input; *c != 0; ++c)
+        if (*c == '#') {
+            key_words = c + 1;
+            *c = 0;
+            break;
+        }
     if (line.input[0] == '<') {
         if (!redirect(0, line.input + 1, false)) return false;
-    } else if (line.input[0] == '@') {
-        const int32_t length = read_file(line.input + 1, keys, key_room);
-        if (length < 0) return false;
-        key_count = static_cast<uint16_t>(length);
+    } else if (line.input[0] == '@' && !read_key_bytes(line.input + 1)) {
+        return false;
     }
+    if (key_words != nullptr && !read_key_words(key_words)) return false;
     return line.output[0] == '>' && redirect(1, line.output + 1, true);
 }
 
