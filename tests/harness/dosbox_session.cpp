@@ -45,6 +45,12 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
         write_file(drive_c / ("KEY" + n + ".TXT"), c.input_bytes);
         input = "@KEY" + n + ".TXT";
     }
+    if (!c.key_words.empty()) {
+        std::string words;
+        for (uint16_t word : c.key_words) words += {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+        write_file(drive_c / ("KEY" + n + ".KEY"), words);
+        input = (c.input == input_from::file ? input : "") + "#KEY" + n + ".KEY";
+    }
     const std::string output = c.output == "file" ? "OUT" + n + ".TXT" : c.output;
     std::string fault = "-";
     if (c.fault == raised_fault::ctrl_c) fault = "ctrl-c";
@@ -109,6 +115,8 @@ dos_result parse_result(const std::string& line) {
     r.fault_raised = number("fault_raised") != 0;
     r.ctrl_c_returned = number("ctrl_c_returned") != 0;
     r.critical_answer = number("critical_answer");
+    r.break_raised = number("break_raised") != 0;
+    r.break_returned_intact = number("break_returned_intact") != 0;
     r.keys_past_end = number("keys_past_end");
     r.output_overflow = number("output_overflow") != 0;
     r.output = bytes_of_hex(field("output"));

@@ -4,6 +4,8 @@
 // runs once, headless; the runner's results are read back.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -32,7 +34,15 @@ struct dos_case {
     raised_fault fault = raised_fault::none;
     int critical_code = 0;
     int stack_low = -1;  // where the program's stack room begins: its deepest use is measured
+    // For a program that reads the keyboard itself (ntable): the words that interrupt 16h
+    // function 00h returns, handed over as it asks for them, break_key for Ctrl-Break; standard
+    // input is then the file of input_bytes (input_from::file) or the console (input_from::keys).
+    std::vector<uint16_t> key_words;
 };
+
+// Ctrl-Break among the key words, raised as the BIOS raises it: interrupt 1Bh called from the
+// runner on a stack and data segment of its own, then the key 0000h queued.
+constexpr uint16_t break_key = 0xFFFF;
 
 struct dos_result {
     int status = -1;     // the exit code that function 4Dh returns, -1 when the case did not run
@@ -47,6 +57,8 @@ struct dos_result {
     bool fault_raised = false;
     bool ctrl_c_returned = false;  // the 23h handler let the program go on
     int critical_answer = -1;      // AL of a 24h handler that returned to DOS, -1 if it did not
+    bool break_raised = false;           // Ctrl-Break among the key words was raised
+    bool break_returned_intact = false;  // the 1Bh handler returned with the registers it got
     int keys_past_end = 0;         // reads of a key after the typed ones (answered with Enter)
     bool output_overflow = false;  // more output than the runner keeps
     std::string output;       // what DOS took on handle 1 by 40h, and the 06h characters
