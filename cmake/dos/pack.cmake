@@ -1,4 +1,4 @@
-# The DOS users' zip, run as a script (cmake -P): the four programs, README.TXT and LICENSE.TXT as
+# The DOS users' zip, run as a script (cmake -P): the five programs, README.TXT and LICENSE.TXT as
 # code page 437 text with CR LF line ends, and each program's manual page rendered as plain text
 # (no overstrike) in the same form, all under 8.3 names. Reproducible: every file gets the same
 # fixed time and mode, the names go in sorted, and zip adds no extra fields (-X).

@@ -1,6 +1,6 @@
 # The DOS users' zip of the DOS build, made by pack.cmake: build/dos/daystep-VERSION-dos.zip.
 # Without zip, groff or iconv it is not made, said in one loud line (its test then skips loudly).
-set(dos_zip_programs days32 days16 fill300 realstep)
+set(dos_zip_programs days32 days16 ntable fill300 realstep)
 find_program(DAYSTEP_ZIP zip)
 find_program(DAYSTEP_GROFF groff)
 find_program(DAYSTEP_ICONV iconv)

@@ -1,4 +1,4 @@
-// The DOS users' zip: the four programs as built, README, LICENSE and the manual pages as code
+// The DOS users' zip: the five programs as built, README, LICENSE and the manual pages as code
 // page 437 text with CR LF and no overstrike, all under 8.3 names in sorted order with one fixed
 // time and no extra fields; and packed again, from sources with other file times and in another
 // time zone, the same bytes.
@@ -20,10 +20,10 @@ using install_tests::run_command;
 
 const std::string dos_build = DAYSTEP_DOS_BUILD;
 const std::string source_dir = DAYSTEP_SOURCE_DIR;
-const std::vector<std::string> programs = {"days16", "days32", "fill300", "realstep"};
+const std::vector<std::string> programs = {"days16", "days32", "fill300", "ntable", "realstep"};
 const std::vector<std::string> names_in_order = {
-    "DAYS16.EXE", "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT", "FILL300.EXE",
-    "FILL300.TXT", "LICENSE.TXT", "README.TXT", "REALSTEP.EXE", "REALSTEP.TXT"};
+    "DAYS16.EXE",  "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT",   "FILL300.EXE",  "FILL300.TXT",
+    "LICENSE.TXT", "NTABLE.EXE", "NTABLE.TXT", "README.TXT", "REALSTEP.EXE", "REALSTEP.TXT"};
 
 // 2026-01-01 00:00:00 as DOS writes it: years since 1980, month, day; hours, minutes, seconds / 2.
 constexpr uint16_t fixed_date = (2026 - 1980) << 9 | 1 << 5 | 1;
@@ -54,7 +54,7 @@ std::string pack_again(const std::string& folder) {
     for (const auto& file : fs::recursive_directory_iterator(sources))
         fs::last_write_time(file.path(), fs::file_time_type::clock::now() - std::chrono::hours(24));
     auto packed = run_command({"env", "TZ=Pacific/Auckland", "cmake", "-DSOURCE_DIR=" + sources.string(),
-                               "-DPROGRAMS_DIR=" + dos_build + "/bin", "-DPROGRAMS=days32;days16;fill300;realstep",
+                               "-DPROGRAMS_DIR=" + dos_build + "/bin", "-DPROGRAMS=days32;days16;ntable;fill300;realstep",
                                "-DOUTPUT=" + folder + "/again.zip", "-DSTAGING=" + folder + "/stage",
                                "-DZIP=zip", "-DGROFF=groff", "-DICONV=iconv", "-P", DAYSTEP_DOS_PACK});
     EXPECT_EQ(packed.status, 0) << packed.output;
