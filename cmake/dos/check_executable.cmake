@@ -1,7 +1,7 @@
 # Checks a DOS executable as objcopy wrote it against its own MZ header: the file is exactly as
 # long as the header says (so nothing came out that the layout does not count), holds no
-# relocation, and stays within 4096 bytes. The layout asserts the rest at link time: the stack
-# room, no static constructor, no section that it does not place.
+# relocation, and stays within SIZE_LIMIT bytes (4096 for a program). The layout asserts the rest
+# at link time: the stack room, no static constructor, no section that it does not place.
 # A refused executable is removed, so that no test or zip can take it up.
 function(refuse reason)
   file(REMOVE ${EXECUTABLE})
@@ -39,6 +39,6 @@ endif()
 if(NOT relocations EQUAL 0)
   refuse("${relocations} relocations; the layout has none")
 endif()
-if(size GREATER 4096)
-  refuse("${size} bytes, more than 4096")
+if(size GREATER SIZE_LIMIT)
+  refuse("${size} bytes, more than ${SIZE_LIMIT}")
 endif()

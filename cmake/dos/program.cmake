@@ -7,7 +7,13 @@ find_program(DAYSTEP_NM nm REQUIRED)
 set(dos_layout ${CMAKE_CURRENT_LIST_DIR}/program.ld)
 set(dos_check ${CMAKE_CURRENT_LIST_DIR}/check_executable.cmake)
 
+# dos_program(TARGET [SIZE_LIMIT BYTES]): a program is held to 4,096 bytes; a test tool may name
+# its own limit.
 function(dos_program target)
+  cmake_parse_arguments(arg "" "SIZE_LIMIT" "" ${ARGN})
+  if(NOT arg_SIZE_LIMIT)
+    set(arg_SIZE_LIMIT 4096)
+  endif()
   string(TOUPPER ${target} dos_name)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${dos_name} SUFFIX .ELF
                                              LINK_DEPENDS ${dos_layout})
@@ -18,6 +24,6 @@ function(dos_program target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${DAYSTEP_OBJCOPY} -O binary $<TARGET_FILE:${target}> ${base}.EXE
     COMMAND ${DAYSTEP_NM} -n -S -C $<TARGET_FILE:${target}> > ${base}.SYM
-    COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=${base}.EXE -P ${dos_check}
+    COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=${base}.EXE -DSIZE_LIMIT=${arg_SIZE_LIMIT} -P ${dos_check}
     VERBATIM)
 endfunction()
