@@ -2,6 +2,7 @@
 # long as the header says (so nothing came out that the layout does not count), holds no
 # relocation, and stays within SIZE_LIMIT bytes (4096 for a program). The layout asserts the rest
 # at link time: the stack room, no static constructor, no section that it does not place.
+
 # A refused executable is removed, so that no test or zip can take it up.
 function(refuse reason)
   file(REMOVE ${EXECUTABLE})
