@@ -136,6 +136,10 @@ extern "C" hook_action hook_21h_called(hook_frame* frame) {
             ++record.report_calls;
             if (vectors_not_back() != 0) ++record.early_reports;
             keep_byte(low_byte(frame->edx));
+            if (setup.keep_report) {
+                frame->eax = (frame->eax & 0xFFFFFF00u) | low_byte(frame->edx);  // as DOS returns
+                return resume;
+            }
         }
         return pass_on;
     case 0x4C:

@@ -33,7 +33,7 @@ inline constexpr int watched_count = sizeof watched_vectors;
 inline constexpr uint16_t stack_pattern = 0xA55A;
 
 inline constexpr int output_room = 4096;
-inline constexpr int max_writes = 128;
+inline constexpr int max_writes = 512;
 inline constexpr int max_vector_sets = 64;
 
 // Everything seen of one case.
@@ -62,6 +62,10 @@ struct case_record {
 struct case_setup {
     fault to_raise;
     uint8_t critical_code;  // the critical-error code (DI) for fault::critical_error
+    // The report's 06h characters stay with the runner instead of going to DOS: for a case whose
+    // output is a full disk on DOSBox's FAT driver, which overruns its sector buffer (and crashes
+    // DOSBox) on a write after one that failed for lack of room.
+    bool keep_report;
     bool scan_stack;
     uint16_t stack_low;     // where the scan for the deepest stack use begins
 };

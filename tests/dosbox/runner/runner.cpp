@@ -3,7 +3,8 @@
 //   PROGRAM INPUT OUTPUT FAULT STACK
 //   INPUT   <NAME: standard input from the file; @NAME: the console, typed with NAME's bytes as keys
 //   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created
-//   FAULT   -, ctrl-c (at the next read) or critical=CODE (at the next write on handle 1)
+//   FAULT   -, ctrl-c (at the next read), critical=CODE (at the next write on handle 1), or
+//           report-kept (the report's characters kept by the runner, not handed to DOS)
 //   STACK   -, or the hexadecimal offset in the program's stack segment where its stack room begins
 // A result line is words KEY=VALUE (see write_result); the output bytes come last, in hexadecimal.
 #include <stdint.h>
@@ -20,7 +21,7 @@ namespace {
 
 char case_text[16384];
 uint16_t case_text_length;
-char result_line[output_room * 2 + 1024];
+char result_line[output_room * 2 + max_writes * 4 + 512];
 uint16_t result_length;
 
 struct case_line {
@@ -159,6 +160,8 @@ int32_t run_program(const char* program) {
 }
 
 void put_list_of_sizes() {
+    put(" write_count=");
+    put_decimal(record.writes);
     put(" writes=");
     if (record.writes == 0) put("-");
     for (uint16_t i = 0; i < record.writes && i < max_writes; ++i) {
@@ -223,6 +226,8 @@ bool prepare_case(const case_line& line) {
         setup.critical_code = static_cast<uint8_t>(number(line.fault + 9, 10));
     } else if (same_text(line.fault, "ctrl-c")) {
         setup.to_raise = fault::ctrl_c;
+    } else if (same_text(line.fault, "report-kept")) {
+        setup.keep_report = true;
     }
     if (!same_text(line.stack, "-")) {
         setup.scan_stack = true;
