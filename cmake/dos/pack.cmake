@@ -37,9 +37,10 @@ set(names "")
 foreach(program ${PROGRAMS})
   string(TOUPPER ${program} name)
   file(COPY_FILE ${PROGRAMS_DIR}/${name}.EXE ${STAGING}/${name}.EXE)
-  # groff's plain-text output: no overstrike for bold (-b) or underline (-u), and no SGR escapes
-  # (-c keeps it to the old scheme, which -b -u then leave plain).
-  execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u ${SOURCE_DIR}/man/man1/${program}.1
+  # groff's plain-text output with no overstrike at all: none for bold (-b), underline (-u) or
+  # other glyphs such as the bullet (-o); and no SGR escapes (-c keeps to the overstriking scheme,
+  # which the others then leave plain).
+  execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -P-o ${SOURCE_DIR}/man/man1/${program}.1
                   OUTPUT_VARIABLE page RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "groff failed on ${program}.1")
