@@ -422,3 +422,29 @@ TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_use
 }
 
 }  // namespace
+
+namespace {
+
+// Handlers that return to DOS, as the programs' do not: after 23h the read goes on as DOS restarts
+// it; after 24h with "fail" the write fails with error 83.
+TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
+    const std::string answers = dos_program("ANSWERS");
+    REQUIRE_DOSBOX_AND(answers);
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    const auto results = harness::dosbox::run_cases(
+        {{answers, input_from::file, "27", "file", raised_fault::ctrl_c},
+         {answers, input_from::file, "27", "file", raised_fault::critical_error, 2}},
+        options);
+    EXPECT_TRUE(results[0].fault_raised);
+    EXPECT_TRUE(results[0].ctrl_c_returned);
+    EXPECT_EQ(results[0].status, 2) << "the bytes read after the handler";
+    EXPECT_EQ(results[0].output_file, "2");
+
+    EXPECT_TRUE(results[1].fault_raised);
+    EXPECT_EQ(results[1].critical_answer, 3);
+    EXPECT_EQ(results[1].status, 83);
+    EXPECT_EQ(results[1].output_file, "");
+}
+
+}  // namespace
