@@ -239,7 +239,6 @@ TEST(dos_fill300, output_is_handed_on_in_buffers_to_a_file_and_by_statement_to_c
 
     EXPECT_EQ(results[1].status, 0);
     ASSERT_EQ(results[1].write_sizes.size(), 300u);
-    std::string joined;
     size_t at = 0;
     for (int size : results[1].write_sizes) {
         // One item a call: a blank and the number.
@@ -301,6 +300,23 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
             EXPECT_EQ(result.reports, static_cast<int>(result.output_file.size()));
         }
     }
+}
+
+// Ctrl-C while output waits: the fixture's ten 30-byte statements leave 44 bytes in the buffer
+// when it reads; the exit path hands them on, then ends with 255 and no report.
+TEST(dos_failures, ctrl_c_hands_on_the_waiting_output) {
+    const std::string fixture = dos_program("WRITE300");
+    REQUIRE_DOSBOX_AND(fixture);
+    std::string written;
+    for (char k = 0; k < 10; ++k)
+        written += std::string(1, static_cast<char>('A' + k)) + "0123456789012345678901234567" +
+                   std::string(1, static_cast<char>('0' + k));
+    const auto results =
+        run_cases({{fixture, input_from::keys, "7\r", "file", raised_fault::ctrl_c}});
+    EXPECT_EQ(results[0].status, 255);
+    EXPECT_EQ(results[0].write_sizes, (std::vector<int>{128, 128, 44}));
+    EXPECT_EQ(results[0].output_file, written);
+    EXPECT_EQ(results[0].reports, 0);
 }
 
 // A FAT floppy image (one sector a cluster) filled up to its last sector.
@@ -394,10 +410,6 @@ TEST(dos_division_fault, is_error_200_at_the_division_itself) {
     EXPECT_EQ(found.place, place);
 }
 
-}  // namespace
-
-namespace {
-
 // The runner's own checks can fail: a probe program that leaves vector 35h changed, writes a
 // report character before it is back and writes 1,000 bytes below its stack top.
 TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_used) {
@@ -420,10 +432,6 @@ TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_use
     // The word 1,000 bytes below the top; the interrupt returns of the program's calls above it.
     EXPECT_EQ(result.stack_touched, stack.top - 1000);
 }
-
-}  // namespace
-
-namespace {
 
 // Handlers that return to DOS, as the programs' do not: after 23h the read goes on as DOS restarts
 // it; after 24h with "fail" the write fails with error 83.
