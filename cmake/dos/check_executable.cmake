@@ -2,6 +2,13 @@
 # long as the header says (so nothing came out that the layout does not count), holds no
 # relocation, and stays within SIZE_LIMIT bytes (4096 for a program). The layout asserts the rest
 # at link time: the stack room, no static constructor, no section that it does not place.
+
+# A refused executable is removed, so that no test or zip can take it up.
+function(refuse reason)
+  file(REMOVE ${EXECUTABLE})
+  message(FATAL_ERROR "${EXECUTABLE}: ${reason}")
+endfunction()
+
 file(SIZE ${EXECUTABLE} size)
 file(READ ${EXECUTABLE} header LIMIT 32 HEX)
 
@@ -20,7 +27,7 @@ header_word(2 last_page_bytes)
 header_word(4 pages)
 header_word(6 relocations)
 if(NOT signature EQUAL 0x5A4D)
-  message(FATAL_ERROR "${EXECUTABLE}: no MZ header")
+  refuse("no MZ header")
 endif()
 if(last_page_bytes EQUAL 0)
   math(EXPR header_size "${pages} * 512")
@@ -28,11 +35,11 @@ else()
   math(EXPR header_size "(${pages} - 1) * 512 + ${last_page_bytes}")
 endif()
 if(NOT size EQUAL header_size)
-  message(FATAL_ERROR "${EXECUTABLE}: ${size} bytes, but its header counts ${header_size}")
+  refuse("${size} bytes, but its header counts ${header_size}")
 endif()
 if(NOT relocations EQUAL 0)
-  message(FATAL_ERROR "${EXECUTABLE}: ${relocations} relocations; the layout has none")
+  refuse("${relocations} relocations; the layout has none")
 endif()
 if(size GREATER SIZE_LIMIT)
-  message(FATAL_ERROR "${EXECUTABLE}: ${size} bytes, more than ${SIZE_LIMIT}")
+  refuse("${size} bytes, more than ${SIZE_LIMIT}")
 endif()

@@ -10,8 +10,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -62,23 +64,72 @@ stack_layout stack_of(const std::string& program) {
     return {symbol(program, "stack_bottom"), symbol(program, "stack_top")};
 }
 
-std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
-                                  const std::string& floppy_image = "") {
-    harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
-    options.floppy_image = floppy_image;
-    return harness::dosbox::run_cases(cases, options);
-}
+// The 25h calls of every run: 00h, 23h and 24h installed at the start, then all nineteen vectors
+// put back on the exit path.
+const std::vector<int> vector_sets = {0x00, 0x23, 0x24, 0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35,
+                                      0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
 
-// What every case must show, whatever it ran: the nineteen vectors back at the exit call, every
-// report character after that, and no key asked for beyond those typed.
-void expect_vectors_back_before_report_and_exit(const dos_result& result) {
+// The deepest stack use of each program over the runs of this test.
+std::map<std::string, long> deepest_stack_use;
+
+// What every case must show, whatever it ran: the handlers installed and the nineteen vectors put
+// back by function 25h, all back at the exit call and before every report character; no key asked
+// for beyond those typed; and the deepest stack use (the runner fills the stack with a pattern
+// before the program starts) below a quarter of the stack room.
+void expect_clean_run(const dos_case& c, const dos_result& result) {
     EXPECT_GE(result.exit_call, 0) << "no 4Ch call";
+    EXPECT_EQ(result.vector_sets, vector_sets);
     EXPECT_EQ(result.not_back, std::vector<int>{}) << "vectors not back at the 4Ch call";
     EXPECT_EQ(result.early_reports, 0) << "report characters before the vectors were back";
     EXPECT_EQ(result.keys_past_end, 0);
     EXPECT_FALSE(result.output_overflow);
+    const stack_layout stack = stack_of(c.program);
+    ASSERT_GE(result.stack_touched, stack.bottom);
+    const long deepest = stack.top - result.stack_touched;
+    EXPECT_LT(deepest * 4, stack.top - stack.bottom)
+        << "deepest stack use " << deepest << " of " << stack.top - stack.bottom;
+    long& most = deepest_stack_use[c.program];
+    most = std::max(most, deepest);
 }
+
+// Runs the cases in one DOSBox session, each with its stack measured, and holds every run to
+// expect_clean_run.
+std::vector<dos_result> run_cases(std::vector<dos_case> cases, const std::string& floppy = "") {
+    for (auto& c : cases) {
+        const stack_layout stack = stack_of(c.program);
+        EXPECT_GT(stack.bottom, 0) << c.program;
+        EXPECT_GT(stack.top, stack.bottom) << c.program;
+        c.stack_low = static_cast<int>(stack.bottom);
+    }
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    options.floppy_image = floppy;
+    const auto results = harness::dosbox::run_cases(cases, options);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::filesystem::path(cases[i].program).filename().string() + " with \"" +
+                     harness::escaped(cases[i].input_bytes) + "\" to " + cases[i].output);
+        expect_clean_run(cases[i], results[i]);
+    }
+    return results;
+}
+
+// Shown with each test's result: the deepest stack use of each program it ran.
+class stack_use_listener : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& [program, deepest] : deepest_stack_use) {
+            const stack_layout stack = stack_of(program);
+            printf("%s: deepest stack use %ld bytes of %ld bytes of stack room\n",
+                   std::filesystem::path(program).filename().c_str(), deepest,
+                   stack.top - stack.bottom);
+        }
+        deepest_stack_use.clear();
+    }
+};
+
+const bool listener_added = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new stack_use_listener);
+    return true;
+}();
 
 // The row's bytes, or a report of its error and nothing before it.
 void expect_row_output(const harness::case_row& row, const std::string& out) {
@@ -103,15 +154,11 @@ const table_program table_programs[] = {
 
 class dos_case_table : public ::testing::TestWithParam<table_program> {};
 
-// Every row with its input from a file, once with its output to a file and once to the console;
-// the deepest stack use of every run, measured below a quarter of the stack room.
+// Every row with its input from a file, once with its output to a file and once to the console.
 TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
     const std::string program = dos_program(GetParam().name);
     REQUIRE_DOSBOX_AND(program);
     const auto rows = harness::load_cases(GetParam().table);
-    const stack_layout stack = stack_of(program);
-    ASSERT_GT(stack.bottom, 0);
-    ASSERT_GT(stack.top, stack.bottom);
     const char* const outputs[] = {"file", "CON"};
     std::vector<dos_case> cases;
     for (const auto& row : rows) {
@@ -120,12 +167,10 @@ TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
             c.program = program;
             c.input_bytes = row.input;
             c.output = output;
-            c.stack_low = static_cast<int>(stack.bottom);
             cases.push_back(c);
         }
     }
     const auto results = run_cases(cases);
-    long deepest = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& row = rows[i / 2];
         const auto& result = results[i];
@@ -134,16 +179,7 @@ TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
         EXPECT_EQ(result.ending, 0);
         expect_row_output(row, result.output);
         if (cases[i].output == "file") EXPECT_EQ(result.output_file, result.output);
-        expect_vectors_back_before_report_and_exit(result);
-        ASSERT_GE(result.stack_touched, stack.bottom);
-        deepest = std::max(deepest, stack.top - result.stack_touched);
     }
-    const long room = stack.top - stack.bottom;
-    EXPECT_LT(deepest * 4, room) << "deepest stack use " << deepest << " of " << room;
-    RecordProperty("deepest_stack_use", std::to_string(deepest));
-    RecordProperty("stack_room", std::to_string(room));
-    printf("%s: deepest stack use %ld bytes of %ld bytes of stack room\n", GetParam().name,
-           deepest, room);
 }
 
 INSTANTIATE_TEST_SUITE_P(dos, dos_case_table, ::testing::ValuesIn(table_programs),
@@ -172,12 +208,15 @@ TEST(dos_console, typed_rows_give_the_rows_output) {
         }
     }
     ASSERT_GE(cases.size(), 10u);
+    // The runner hands over the keys as they are read, so a line may be longer than the 15 keys
+    // that the BIOS keyboard buffer holds.
+    ASSERT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [](const dos_case& c) { return c.input_bytes.size() > 15; }));
     const auto results = run_cases(cases);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].program + " typed \"" + harness::escaped(rows[i].input) + "\"");
         EXPECT_EQ(results[i].status, rows[i].status);
         expect_row_output(rows[i], results[i].output_file);
-        expect_vectors_back_before_report_and_exit(results[i]);
     }
 }
 
@@ -200,7 +239,6 @@ TEST(dos_fill300, output_is_handed_on_in_buffers_to_a_file_and_by_statement_to_c
 
     EXPECT_EQ(results[1].status, 0);
     ASSERT_EQ(results[1].write_sizes.size(), 300u);
-    std::string joined;
     size_t at = 0;
     for (int size : results[1].write_sizes) {
         // One item a call: a blank and the number.
@@ -209,7 +247,6 @@ TEST(dos_fill300, output_is_handed_on_in_buffers_to_a_file_and_by_statement_to_c
         at += size;
     }
     EXPECT_EQ(results[1].output, expected);
-    for (const auto& result : results) expect_vectors_back_before_report_and_exit(result);
 }
 
 // Failures that end a program with a report: its line by function 06h, one character a call,
@@ -262,8 +299,24 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
             EXPECT_EQ(found.before, "") << "the failed write took bytes";
             EXPECT_EQ(result.reports, static_cast<int>(result.output_file.size()));
         }
-        for (size_t i = 0; i < per_program; ++i) expect_vectors_back_before_report_and_exit(r[i]);
     }
+}
+
+// Ctrl-C while output waits: the fixture's ten 30-byte statements leave 44 bytes in the buffer
+// when it reads; the exit path hands them on, then ends with 255 and no report.
+TEST(dos_failures, ctrl_c_hands_on_the_waiting_output) {
+    const std::string fixture = dos_program("WRITE300");
+    REQUIRE_DOSBOX_AND(fixture);
+    std::string written;
+    for (char k = 0; k < 10; ++k)
+        written += std::string(1, static_cast<char>('A' + k)) + "0123456789012345678901234567" +
+                   std::string(1, static_cast<char>('0' + k));
+    const auto results =
+        run_cases({{fixture, input_from::keys, "7\r", "file", raised_fault::ctrl_c}});
+    EXPECT_EQ(results[0].status, 255);
+    EXPECT_EQ(results[0].write_sizes, (std::vector<int>{128, 128, 44}));
+    EXPECT_EQ(results[0].output_file, written);
+    EXPECT_EQ(results[0].reports, 0);
 }
 
 // A FAT floppy image (one sector a cluster) filled up to its last sector.
@@ -317,7 +370,6 @@ TEST(dos_full_disk, a_write_that_the_disk_cannot_take_is_error_101) {
     const dos_report::report found = dos_report::find(result.output);
     EXPECT_EQ(found.error, 101) << harness::escaped(result.output);
     EXPECT_EQ(found.before.size(), 512u) << "the bytes that the disk took";
-    expect_vectors_back_before_report_and_exit(result);
     std::filesystem::remove_all(folder);
 }
 
@@ -356,7 +408,51 @@ TEST(dos_division_fault, is_error_200_at_the_division_itself) {
     char place[10];
     snprintf(place, sizeof place, "0000:%04lX", division);
     EXPECT_EQ(found.place, place);
-    expect_vectors_back_before_report_and_exit(results[0]);
+}
+
+// The runner's own checks can fail: a probe program that leaves vector 35h changed, writes a
+// report character before it is back and writes 1,000 bytes below its stack top.
+TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_used) {
+    const std::string probe = dos_program("PROBE");
+    REQUIRE_DOSBOX_AND(probe);
+    const stack_layout stack = stack_of(probe);
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    dos_case c{probe, input_from::file, ""};
+    c.stack_low = static_cast<int>(stack.bottom);
+    const auto results = harness::dosbox::run_cases({c}, options);
+    const dos_result& result = results[0];
+    EXPECT_EQ(result.status, 7);
+    EXPECT_EQ(result.exit_call, 7);
+    EXPECT_EQ(result.vector_sets, std::vector<int>{0x35});
+    EXPECT_EQ(result.not_back, std::vector<int>{0x35});
+    EXPECT_EQ(result.reports, 1);
+    EXPECT_EQ(result.early_reports, 1);
+    EXPECT_EQ(result.output, "x");
+    // The word 1,000 bytes below the top; the interrupt returns of the program's calls above it.
+    EXPECT_EQ(result.stack_touched, stack.top - 1000);
+}
+
+// Handlers that return to DOS, as the programs' do not: after 23h the read goes on as DOS restarts
+// it; after 24h with "fail" the write fails with error 83.
+TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
+    const std::string answers = dos_program("ANSWERS");
+    REQUIRE_DOSBOX_AND(answers);
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    const auto results = harness::dosbox::run_cases(
+        {{answers, input_from::file, "27", "file", raised_fault::ctrl_c},
+         {answers, input_from::file, "27", "file", raised_fault::critical_error, 2}},
+        options);
+    EXPECT_TRUE(results[0].fault_raised);
+    EXPECT_TRUE(results[0].ctrl_c_returned);
+    EXPECT_EQ(results[0].status, 2) << "the bytes read after the handler";
+    EXPECT_EQ(results[0].output_file, "2");
+
+    EXPECT_TRUE(results[1].fault_raised);
+    EXPECT_EQ(results[1].critical_answer, 3);
+    EXPECT_EQ(results[1].status, 83);
+    EXPECT_EQ(results[1].output_file, "");
 }
 
 }  // namespace

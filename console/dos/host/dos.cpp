@@ -142,7 +142,12 @@ void restore_handlers() {
         set_vector(saved_vector_numbers[i], saved_vectors[i]);
 }
 
-void act_on_interrupt() { layer_events.interrupt(); }
+void act_on_interrupt() {
+    if (interrupt_waiting && !exit_begun) {
+        interrupt_waiting = 0;
+        layer_events.interrupt();
+    }
+}
 
 void begin_exit() { exit_begun = true; }
 
@@ -172,6 +177,10 @@ extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
     __builtin_unreachable();
 }
 
+// DOS raises the keyboard interrupt only inside a call of the program. Inside a read the exit path
+// runs at once (the read touches no output state). Inside a write the interrupt is noted and DOS
+// goes on with the write, so that the bytes it has taken are not handed on twice; the layer acts
+// on it at its next operation, right after the write.
 extern "C" void dos_on_keyboard_interrupt() {
     using namespace dos::host;
     if (exit_begun) return;  // the exit path finishes as it is

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "console/dos/host/dos_frames.h"
+
 struct dos_registers {
     uint16_t ax, bx, cx, dx, si, di, ds, es;
     uint16_t flags;  // as DOS returned them
@@ -12,7 +14,7 @@ struct dos_registers {
 // One call of interrupt 21h; the runner's own calls go past its hook (hooks.S).
 extern "C" void dos_call(dos_registers* registers);
 
-constexpr uint16_t carry_flag = 0x0001;
+using dos::frames::carry_flag;
 
 inline uint16_t data_segment() {
     uint16_t segment;

@@ -57,59 +57,79 @@ void keep_output(uint16_t segment, uint16_t offset, uint16_t count) {
     for (uint16_t i = 0; i < count; ++i) keep_byte(far_byte(segment, offset + i));
 }
 
-// Words pushed on the caller's stack, as an interrupt or DOS pushes them.
-void push_on_caller(hook_frame* frame, uint16_t value) {
-    frame->sp -= 2;
-    set_far_word(frame->ss, frame->sp, value);
+// Words put on the caller's stack below its top, as an interrupt or DOS pushes them.
+void push_on_caller(hook_frame* frame, const void* words, uint16_t size) {
+    frame->sp = static_cast<uint16_t>(frame->sp - size);
+    const uint16_t* word = static_cast<const uint16_t*>(words);
+    for (uint16_t at = 0; at < size; at += 2) set_far_word(frame->ss, frame->sp + at, *word++);
 }
 
-// Leaves for a handler of the program with its interrupt return at the caller's stack top: the
-// flags, the runner's code segment and where the handler returns to.
-hook_action raise(hook_frame* frame, uint8_t number, void (*returns_to)(), uint16_t flags) {
-    push_on_caller(frame, flags);
-    push_on_caller(frame, code_segment());
-    push_on_caller(frame, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(returns_to)));
+// Words read from the caller's stack at its top and above.
+void read_from_caller(const hook_frame* frame, void* words, uint16_t size) {
+    uint16_t* word = static_cast<uint16_t*>(words);
+    for (uint16_t at = 0; at < size; at += 2) *word++ = far_word(frame->ss, frame->sp + at);
+}
+
+// The return of the caller's interrupt 21h call, at its stack top.
+dos::frames::interrupt_return caller_return(const hook_frame* frame) {
+    dos::frames::interrupt_return into_program;
+    read_from_caller(frame, &into_program, sizeof into_program);
+    return into_program;
+}
+
+// Where a raised handler returns to: the runner's code, with the caller's flags.
+dos::frames::interrupt_return into_runner(const hook_frame* frame, void (*returns_to)()) {
+    return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(returns_to)), code_segment(),
+            caller_return(frame).flags};
+}
+
+// Leaves for the handler of an interrupt: its address goes on the caller's stack for hooks.S to
+// jump to, below the frame already put there.
+hook_action jump_to_handler(hook_frame* frame, uint8_t number) {
     const uint32_t handler = vector(number);
-    push_on_caller(frame, static_cast<uint16_t>(handler >> 16));
-    push_on_caller(frame, static_cast<uint16_t>(handler));
+    push_on_caller(frame, &handler, sizeof handler);
     return jump;
 }
-
-uint16_t caller_flags(const hook_frame* frame) { return far_word(frame->ss, frame->sp + 4); }
 
 // Interrupt 23h as DOS raises it on a ^C seen in a read: the caller's registers as at its call, on
 // its stack with the call's return at the top.
 hook_action raise_ctrl_c(hook_frame* frame) {
     record.fault_raised = true;
     ctrl_c_caller_sp = frame->sp;
-    return raise(frame, 0x23, ctrl_c_returned, caller_flags(frame));
+    const dos::frames::interrupt_return into_dos = into_runner(frame, ctrl_c_returned);
+    push_on_caller(frame, &into_dos, sizeof into_dos);
+    return jump_to_handler(frame, 0x23);
 }
 
 // A disk's block device header, which BP:SI points to for a disk error.
 const uint8_t disk_device_header[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x08};
 
-// Interrupt 24h as DOS raises it from inside the failed call: the program's registers at that call
-// pushed below its return, the handler's own return to DOS below them. AH: a disk error in a write
-// to the data area, which may be ignored, retried or failed; AL: drive C; DI: the error code.
+// Interrupt 24h as DOS raises it from inside the failed call: DOS's frame on the caller's stack
+// (the registers at the call below the call's return, the handler's return to DOS below them).
+// AH: a disk error in a write to the data area, which may be ignored, retried or failed; AL:
+// drive C; DI: the error code; BP:SI: the device header.
 hook_action raise_critical_error(hook_frame* frame) {
     record.fault_raised = true;
-    dos::frames::critical_error saved{};
-    saved.ax = word(frame->eax);
-    saved.bx = word(frame->ebx);
-    saved.cx = word(frame->ecx);
-    saved.dx = word(frame->edx);
-    saved.si = word(frame->esi);
-    saved.di = word(frame->edi);
-    saved.bp = word(frame->ebp);
-    saved.ds = frame->ds;
-    saved.es = frame->es;
-    const uint16_t* words = &saved.ax;
-    for (int i = 8; i >= 0; --i) push_on_caller(frame, words[i]);
+    dos::frames::critical_error dos_frame;
+    dos_frame.into_dos = into_runner(frame, critical_error_returned);
+    dos_frame.ax = word(frame->eax);
+    dos_frame.bx = word(frame->ebx);
+    dos_frame.cx = word(frame->ecx);
+    dos_frame.dx = word(frame->edx);
+    dos_frame.si = word(frame->esi);
+    dos_frame.di = word(frame->edi);
+    dos_frame.bp = word(frame->ebp);
+    dos_frame.ds = frame->ds;
+    dos_frame.es = frame->es;
+    dos_frame.into_program = caller_return(frame);
+    // The call's return is at the top already: the rest goes below it.
+    frame->sp = static_cast<uint16_t>(frame->sp + sizeof dos_frame.into_program);
+    push_on_caller(frame, &dos_frame, sizeof dos_frame);
     set_word(frame->eax, 0x3F02);
     set_word(frame->edi, setup.critical_code);
     set_word(frame->ebp, data_segment());
     set_word(frame->esi, offset_of(disk_device_header));
-    return raise(frame, 0x24, critical_error_returned, caller_flags(frame));
+    return jump_to_handler(frame, 0x24);
 }
 
 bool same_registers(const hook_frame& a, const hook_frame& b) {
@@ -175,8 +195,8 @@ extern "C" hook_action hook_21h_called(hook_frame* frame) {
 extern "C" hook_action hook_21h_returned(hook_frame* frame) {
     if ((frame->flags & carry_flag) == 0) keep_output(write_segment, write_offset, word(frame->eax));
     constexpr uint16_t status_flags = 0x08D5;  // OF SF ZF AF PF CF
-    const uint16_t flags = (caller_flags(frame) & ~status_flags) | (frame->flags & status_flags);
-    set_far_word(frame->ss, frame->sp + 4, flags);
+    const uint16_t flags = (caller_return(frame).flags & ~status_flags) | (frame->flags & status_flags);
+    set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
     return resume;
 }
 
@@ -188,23 +208,25 @@ extern "C" hook_action hook_23h_returned(hook_frame* frame) {
 }
 
 // The 24h handler returned to DOS instead of to the failed call: its answer is kept, and the call
-// fails as DOS fails it (error 83, "fail on interrupt 24h").
+// fails as DOS fails it (error 83, "fail on interrupt 24h") with the registers DOS saved.
 extern "C" hook_action hook_24h_returned(hook_frame* frame) {
     record.critical_answer = low_byte(frame->eax);
-    dos::frames::critical_error saved;
-    uint16_t* words = &saved.ax;
-    for (int i = 0; i < 9; ++i) words[i] = far_word(frame->ss, frame->sp + 2 * i);
-    frame->sp += 18;
+    dos::frames::critical_error dos_frame;
+    // The handler's IRET took the return into DOS: the saved registers are at the top.
+    frame->sp = static_cast<uint16_t>(frame->sp - sizeof dos_frame.into_dos);
+    read_from_caller(frame, &dos_frame, sizeof dos_frame);
+    frame->sp = static_cast<uint16_t>(frame->sp + sizeof dos_frame - sizeof dos_frame.into_program);
     set_word(frame->eax, 83);
-    set_word(frame->ebx, saved.bx);
-    set_word(frame->ecx, saved.cx);
-    set_word(frame->edx, saved.dx);
-    set_word(frame->esi, saved.si);
-    set_word(frame->edi, saved.di);
-    set_word(frame->ebp, saved.bp);
-    frame->ds = saved.ds;
-    frame->es = saved.es;
-    set_far_word(frame->ss, frame->sp + 4, caller_flags(frame) | carry_flag);
+    set_word(frame->ebx, dos_frame.bx);
+    set_word(frame->ecx, dos_frame.cx);
+    set_word(frame->edx, dos_frame.dx);
+    set_word(frame->esi, dos_frame.si);
+    set_word(frame->edi, dos_frame.di);
+    set_word(frame->ebp, dos_frame.bp);
+    frame->ds = dos_frame.ds;
+    frame->es = dos_frame.es;
+    const uint16_t flags = dos_frame.into_program.flags | carry_flag;
+    set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
     return resume;
 }
 
