@@ -29,6 +29,8 @@ using harness::dosbox::dos_case;
 using harness::dosbox::dos_result;
 using harness::dosbox::input_from;
 using harness::dosbox::raised_fault;
+using harness::dosbox::stack_layout;
+using harness::dosbox::stack_of;
 
 const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
 
@@ -41,28 +43,6 @@ std::string dos_program(const std::string& name) { return dos_bin + name + ".EXE
         REQUIRE_TOOL(dos_bin + "RUNNER.EXE");     \
         REQUIRE_TOOL(program);                    \
     } while (0)
-
-// The value of an absolute or data symbol in the program's symbol list (nm -n -S -C beside it).
-long symbol(const std::string& program, const std::string& name) {
-    std::ifstream list(program.substr(0, program.size() - 4) + ".SYM");
-    std::string line;
-    while (std::getline(list, line)) {
-        std::smatch match;
-        static const std::regex entry("^([0-9a-f]+) (?:[0-9a-f]+ )?[A-Za-z] (.*)$");
-        if (std::regex_match(line, match, entry) && match[2] == name)
-            return std::stol(match[1], nullptr, 16);
-    }
-    return -1;
-}
-
-// What the programs' stack is: from the bottom of the room (above the zeroed data) to the top.
-struct stack_layout {
-    long bottom, top;
-};
-
-stack_layout stack_of(const std::string& program) {
-    return {symbol(program, "stack_bottom"), symbol(program, "stack_top")};
-}
 
 // The 25h calls of every run: 00h, 23h and 24h installed at the start, then all nineteen vectors
 // put back on the exit path.

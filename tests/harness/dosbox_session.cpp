@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -124,6 +125,22 @@ dos_result parse_result(const std::string& line) {
 }
 
 }  // namespace
+
+long symbol(const std::string& program, const std::string& name) {
+    std::ifstream list(program.substr(0, program.size() - 4) + ".SYM");
+    std::string line;
+    while (std::getline(list, line)) {
+        std::smatch match;
+        static const std::regex entry("^([0-9a-f]+) (?:[0-9a-f]+ )?[A-Za-z] (.*)$");
+        if (std::regex_match(line, match, entry) && match[2] == name)
+            return std::stol(match[1], nullptr, 16);
+    }
+    return -1;
+}
+
+stack_layout stack_of(const std::string& program) {
+    return {symbol(program, "stack_bottom"), symbol(program, "stack_top")};
+}
 
 std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
                                   const session_options& options) {

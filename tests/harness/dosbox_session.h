@@ -71,6 +71,17 @@ struct session_options {
     int timeout_ms = 120000;
 };
 
+// The value of an absolute or data symbol in a DOS program's symbol list (the .SYM file beside
+// its .EXE, by nm -n -S -C), -1 when it has none.
+long symbol(const std::string& program, const std::string& name);
+
+// A DOS program's stack: from the bottom of its room (above the zeroed data) to its top, as its
+// layout's symbols say.
+struct stack_layout {
+    long bottom, top;
+};
+stack_layout stack_of(const std::string& program);
+
 // Runs the cases in one DOSBox session. Throws std::runtime_error, with what DOSBox printed, when
 // the session gives fewer results than cases.
 std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,

@@ -14,6 +14,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
         program.input_bytes = run.input_bytes;
         program.key_words = run.keys;
         program.output = run.output;
+        program.stack_low = static_cast<int>(harness::dosbox::stack_of(ntable).bottom);
         cases.push_back(program);
         cases.push_back(tool_case("SCRDUMP.EXE"));
     }
@@ -143,16 +145,28 @@ std::vector<uint16_t> typed(const std::string& characters) {
     return words;
 }
 
-// Every way out: the nineteen vectors back at the 4Ch call and before any report character, the
-// screen layer's 1Bh handler installed after the layer's three, no key asked for beyond those typed.
-void expect_vectors_back(const dos_result& result) {
+// The 25h calls of every run: the layer's 00h, 23h and 24h and the screen layer's 1Bh installed
+// at the start, then all nineteen vectors put back on the exit path.
+const std::vector<int> vector_sets = {0x00, 0x23, 0x24, 0x1B, 0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34,
+                                      0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+
+long deepest_stack_use;
+
+// Every way out (the answer, a run-time error, Ctrl-Break): the handlers installed and the
+// nineteen vectors put back by function 25h, all back at the exit call and before every report
+// character; no key asked for beyond those typed; the deepest stack use below a quarter of the
+// stack room.
+void expect_clean_run(const dos_result& result) {
     EXPECT_EQ(result.exit_call, result.status) << "no 4Ch call of its own";
+    EXPECT_EQ(result.vector_sets, vector_sets);
     EXPECT_EQ(result.not_back, std::vector<int>{}) << "vectors not back at the 4Ch call";
     EXPECT_EQ(result.early_reports, 0) << "report characters before the vectors were back";
-    ASSERT_GE(result.vector_sets.size(), 4u);
-    EXPECT_EQ(std::vector<int>(result.vector_sets.begin(), result.vector_sets.begin() + 4),
-              (std::vector<int>{0x00, 0x23, 0x24, 0x1B}));
     EXPECT_EQ(result.keys_past_end, 0);
+    const auto stack = harness::dosbox::stack_of(ntable);
+    ASSERT_GE(result.stack_touched, stack.bottom);
+    const long deepest = stack.top - result.stack_touched;
+    EXPECT_LT(deepest * 4, stack.top - stack.bottom) << "deepest stack use " << deepest;
+    deepest_stack_use = std::max(deepest_stack_use, deepest);
 }
 
 TEST(ntable_dos, the_screens_of_the_shared_table) {
@@ -191,8 +205,11 @@ TEST(ntable_dos, the_screens_of_the_shared_table) {
         const bool broken = row.status == 255;
         EXPECT_EQ(r.program.break_raised, broken);
         if (broken) EXPECT_TRUE(r.program.break_returned_intact) << "the 1Bh handler changed registers";
-        expect_vectors_back(r.program);
+        expect_clean_run(r.program);
     }
+    const auto stack = harness::dosbox::stack_of(ntable);
+    printf("NTABLE.EXE: deepest stack use %ld bytes of %ld bytes of stack room\n", deepest_stack_use,
+           stack.top - stack.bottom);
 }
 
 // On the screen as DOS left it (no fill), the attribute under the cursor is DOSBox's own (07h on
@@ -211,7 +228,7 @@ TEST(ntable_dos, takes_the_attribute_under_the_cursor_of_the_screen_as_it_was) {
     EXPECT_EQ(r.after.cursor_column, 0);
     EXPECT_EQ(r.after.cells_not_in(found), 0);
     for (int row = 2; row < r.after.rows; ++row) EXPECT_EQ(r.after.row_text(row), "") << "row " << row + 1;
-    expect_vectors_back(r.program);
+    expect_clean_run(r.program);
 }
 
 // Standard input from a file that holds another number, standard output to a file: the dialogue
@@ -229,7 +246,7 @@ TEST(ntable_dos, redirected_standard_input_and_output_get_nothing_of_the_dialogu
     EXPECT_EQ(a.after.row_text(1), "24");
     EXPECT_EQ(a.program.output_file, "");
     EXPECT_EQ(a.program.write_sizes, std::vector<int>{});
-    expect_vectors_back(a.program);
+    expect_clean_run(a.program);
 
     const auto& b = results[1];
     EXPECT_EQ(b.program.status, 106);
@@ -239,7 +256,7 @@ TEST(ntable_dos, redirected_standard_input_and_output_get_nothing_of_the_dialogu
     EXPECT_EQ(b.after.cursor_column, 0);
     EXPECT_TRUE(ntable_tests::row_matches("Runtime error 106 at {place}.\r\n", b.program.output_file))
         << harness::escaped(b.program.output_file);
-    expect_vectors_back(b.program);
+    expect_clean_run(b.program);
 }
 
 }  // namespace

@@ -237,20 +237,23 @@ extern "C" hook_action hook_16h_break(hook_frame* frame) {
     record.break_raised = true;
     keys[next_key] = 0x0000;
     break_caller = *frame;
-    const uint16_t flags = caller_flags(frame) & ~0x0200;
+    dos::frames::interrupt_return into_runner_again = into_runner(frame, break_returned);
+    into_runner_again.flags &= ~0x0200;  // the keyboard interrupt runs with interrupts off
     frame->ss = data_segment();
     frame->sp = offset_of(break_stack + sizeof break_stack / sizeof break_stack[0]);
     frame->ds = data_segment();
     frame->es = data_segment();
     break_call = *frame;
-    return raise(frame, 0x1B, break_returned, flags);
+    push_on_caller(frame, &into_runner_again, sizeof into_runner_again);
+    return jump_to_handler(frame, 0x1B);
 }
 
 // The 1Bh handler returned: the program's interrupt 16h call goes on from its start.
 extern "C" hook_action hook_break_returned(hook_frame* frame) {
     record.break_returned_intact = same_registers(*frame, break_call) && frame->sp == break_call.sp;
     *frame = break_caller;
-    push_on_caller(frame, code_segment());
-    push_on_caller(frame, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(hook_16h)));
+    const uint32_t hook = static_cast<uint32_t>(code_segment()) << 16 |
+                          static_cast<uint16_t>(reinterpret_cast<uintptr_t>(hook_16h));
+    push_on_caller(frame, &hook, sizeof hook);
     return jump;
 }
