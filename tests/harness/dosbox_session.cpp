@@ -119,6 +119,7 @@ dos_result parse_result(const std::string& line) {
     r.break_raised = number("break_raised") != 0;
     r.break_returned_intact = number("break_returned_intact") != 0;
     r.keys_past_end = number("keys_past_end");
+    r.keys_untaken = number("keys_untaken");
     r.output_overflow = number("output_overflow") != 0;
     r.output = bytes_of_hex(field("output"));
     return r;

@@ -60,6 +60,7 @@ struct dos_result {
     bool break_raised = false;           // Ctrl-Break among the key words was raised
     bool break_returned_intact = false;  // the 1Bh handler returned with the registers it got
     int keys_past_end = 0;         // reads of a key after the typed ones (answered with Enter)
+    int keys_untaken = 0;          // typed keys not taken by the program at its exit call
     bool output_overflow = false;  // more output than the runner keeps
     std::string output;       // what DOS took on handle 1 by 40h, and the 06h characters
     std::string output_file;  // the output file's bytes as DOS left it, for output "file"

@@ -83,11 +83,12 @@ std::string shown(const dumped_screen& screen) {
     return text;
 }
 
-// One run of ntable with the keys typed, the screen filled first or left as it was, standard
-// output to CON or a file, standard input from the console or a file.
+// One run of ntable with the keys typed, the screen filled first (in the size named, or as it is)
+// or left as it was, standard output to CON or a file, standard input from the console or a file.
 struct screen_run {
     std::vector<uint16_t> keys;
     bool fill_first = true;
+    std::string fill_size = "";  // COLUMNS ROWS, for SCRFILL
     std::string output = "CON";
     bool input_from_file = false;
     std::string input_bytes;
@@ -111,7 +112,10 @@ dos_case tool_case(const std::string& name) {
 std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
     std::vector<dos_case> cases;
     for (const auto& run : runs) {
-        if (run.fill_first) cases.push_back(tool_case("SCRFILL.EXE"));
+        if (run.fill_first) {
+            cases.push_back(tool_case("SCRFILL.EXE"));
+            cases.back().input_bytes = run.fill_size;
+        }
         cases.push_back(tool_case("SCRDUMP.EXE"));
         dos_case program;
         program.program = ntable;
@@ -139,6 +143,15 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
     return screens;
 }
 
+// The rows of a screen of `rows` rows, those not given blank.
+std::string expected_screen(int rows, const std::vector<std::pair<int, std::string>>& given) {
+    std::vector<std::string> text(static_cast<size_t>(rows));
+    for (const auto& [row, shown] : given) text[static_cast<size_t>(row - 1)] = shown;
+    std::string all;
+    for (const auto& row : text) all += "|" + row + "|\n";
+    return all;
+}
+
 std::vector<uint16_t> typed(const std::string& characters) {
     std::vector<uint16_t> words;
     for (char c : characters) words.push_back(c == '\r' ? 0x1C0D : static_cast<uint8_t>(c));
@@ -162,6 +175,7 @@ void expect_clean_run(const dos_result& result) {
     EXPECT_EQ(result.not_back, std::vector<int>{}) << "vectors not back at the 4Ch call";
     EXPECT_EQ(result.early_reports, 0) << "report characters before the vectors were back";
     EXPECT_EQ(result.keys_past_end, 0);
+    EXPECT_EQ(result.keys_untaken, 0);
     const auto stack = harness::dosbox::stack_of(ntable);
     ASSERT_GE(result.stack_touched, stack.bottom);
     const long deepest = stack.top - result.stack_touched;
@@ -216,7 +230,7 @@ TEST(ntable_dos, the_screens_of_the_shared_table) {
 // its console); 7 and Enter give N=7, 24 and the cursor at row 3, column 1.
 TEST(ntable_dos, takes_the_attribute_under_the_cursor_of_the_screen_as_it_was) {
     REQUIRE_DOSBOX();
-    const auto results = run_screens({{typed("7\r"), false}});
+    const auto results = run_screens({{.keys = typed("7\r"), .fill_first = false}});
     const auto& r = results[0];
     ASSERT_GT(r.before.rows, 0);
     const int found = r.before.attribute_at(r.before.cursor_row, r.before.cursor_column) & 0x7F;
@@ -236,8 +250,9 @@ TEST(ntable_dos, takes_the_attribute_under_the_cursor_of_the_screen_as_it_was) {
 // the output file stays empty; only a report goes there, and the screen shows nothing of it.
 TEST(ntable_dos, redirected_standard_input_and_output_get_nothing_of_the_dialogue) {
     REQUIRE_DOSBOX();
-    screen_run answer{typed("7\r"), true, "file", true, "5\r\n"};
-    screen_run no_number{typed("abc\r"), true, "file", true, "5\r\n"};
+    screen_run answer{.keys = typed("7\r"), .output = "file", .input_from_file = true, .input_bytes = "5\r\n"};
+    screen_run no_number = answer;
+    no_number.keys = typed("abc\r");
     const auto results = run_screens({answer, no_number});
 
     const auto& a = results[0];
@@ -257,6 +272,70 @@ TEST(ntable_dos, redirected_standard_input_and_output_get_nothing_of_the_dialogu
     EXPECT_TRUE(ntable_tests::row_matches("Runtime error 106 at {place}.\r\n", b.program.output_file))
         << harness::escaped(b.program.output_file);
     expect_clean_run(b.program);
+}
+
+// The window is the screen that the BIOS reports: its columns (function 0Fh) and rows (the BIOS
+// data area). The typed line wraps at the right edge; an Enter on the last row scrolls the window
+// up by function 06h, the new bottom row blank in the text attribute.
+TEST(ntable_dos, the_window_is_the_bios_screen_and_scrolls_at_its_bottom) {
+    REQUIRE_DOSBOX();
+    const auto enters = [](int count) { return std::vector<uint16_t>(static_cast<size_t>(count), 0x1C0D); };
+    std::vector<uint16_t> down_to_the_bottom = enters(24);
+    for (uint16_t key : typed("7\r")) down_to_the_bottom.push_back(key);
+    std::vector<uint16_t> down_to_row_50 = enters(49);
+    for (uint16_t key : typed("7\r")) down_to_row_50.push_back(key);
+    const auto results = run_screens({
+        {.keys = down_to_the_bottom, .fill_size = "80 25"},
+        {.keys = typed(std::string(39, ' ') + "7\r"), .fill_size = "40 25"},
+        {.keys = down_to_row_50, .fill_size = "80 50"},
+    });
+    struct expected {
+        const char* name;
+        int columns, rows;
+        std::vector<std::pair<int, std::string>> shown;
+        int cursor_row;
+    };
+    const expected cases[] = {
+        {"80 by 25, Enter down to the last row", 80, 25, {{23, "7"}, {24, "24"}}, 25},
+        {"40 by 25, the line past the right edge", 40, 25, {{1, "N="}, {2, " 7"}, {3, "24"}}, 4},
+        {"80 by 50, Enter down to the last row", 80, 50, {{48, "7"}, {49, "24"}}, 50},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& want = cases[i];
+        const auto& r = results[i];
+        SCOPED_TRACE(want.name);
+        ASSERT_EQ(r.after.columns, want.columns);
+        ASSERT_EQ(r.after.rows, want.rows);
+        EXPECT_EQ(r.program.status, 0);
+        EXPECT_EQ(shown(r.after), expected_screen(want.rows, want.shown));
+        EXPECT_EQ(r.after.cursor_row + 1, want.cursor_row);
+        EXPECT_EQ(r.after.cursor_column, 0);
+        EXPECT_EQ(r.after.cells_not_in(attribute_after_fill), 0) << "cells not blank in 1Eh";
+        expect_clean_run(r.program);
+    }
+}
+
+// Keys as interrupt 16h gives them beyond the shared table: a grey key (E0h with its scan code)
+// has no code; E0h with scan code 0 (Alt and 2, 2, 4 on the keypad) is character 224. Keys typed
+// after Ctrl-Break and not yet taken are discarded (none is left at the exit call).
+TEST(ntable_dos, grey_keys_alt_224_and_the_keys_waiting_after_ctrl_break) {
+    REQUIRE_DOSBOX();
+    const uint16_t grey_up = 0x48E0, alt_224 = 0x00E0;
+    const std::vector<uint16_t> after_break = {'1', '2', harness::dosbox::break_key, '3', '4', 0x1C0D};
+    const auto results = run_screens({{.keys = {grey_up, '7', ' ', alt_224, 0x1C0D}}, {.keys = after_break}});
+
+    const auto& keys = results[0];
+    EXPECT_EQ(keys.program.status, 0);
+    EXPECT_EQ(shown(keys.after), expected_screen(25, {{1, "N=7 \xE0"}, {2, "24"}}));
+    expect_clean_run(keys.program);
+
+    const auto& broken = results[1];
+    EXPECT_EQ(broken.program.status, 255);
+    EXPECT_TRUE(broken.program.break_raised);
+    EXPECT_EQ(shown(broken.after), expected_screen(25, {{1, "N=12^C"}}));
+    EXPECT_EQ(broken.after.cursor_row, 1);
+    EXPECT_EQ(broken.after.cursor_column, 0);
+    expect_clean_run(broken.program);  // no key left untaken: 3, 4 and Enter were discarded
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ extern "C" hook_action hook_21h_called(hook_frame* frame) {
         record.exit_seen = true;
         record.exit_code = low_byte(frame->eax);
         record.not_back_at_exit = vectors_not_back();
+        record.keys_untaken = next_key < key_count ? key_count - next_key : 0;
         if (setup.scan_stack) {
             uint16_t at = (setup.stack_low + 1) & 0xFFFE;
             while (at < frame->sp && far_word(frame->ss, at) == stack_pattern) at += 2;

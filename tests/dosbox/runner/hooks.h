@@ -58,6 +58,7 @@ struct case_record {
     int16_t critical_answer;    // AL of a 24h handler that returned to DOS, else -1
     bool break_raised;          // Ctrl-Break among the keys: interrupt 1Bh was called
     bool break_returned_intact;  // its handler returned with every register as it got them
+    uint16_t keys_untaken;       // listed keys that the program had not taken at its exit call
 };
 
 // The case the hooks act for; set before the program starts.

@@ -216,6 +216,8 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     put_decimal(record.break_raised);
     put(" break_returned_intact=");
     put_decimal(record.break_returned_intact);
+    put(" keys_untaken=");
+    put_decimal(record.keys_untaken);
     put(" keys_past_end=");
     put_decimal(keys_past_end);
     put(" output_overflow=");
