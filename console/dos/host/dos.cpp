@@ -90,6 +90,7 @@ uint16_t transfer(uint16_t function, uint16_t handle, uint16_t buffer, uint16_t 
 
 }  // namespace
 
+// The screen layer's; the layer's own three go in at once in install_handlers, in fewer bytes.
 void install_entry(uint8_t number, void (*entry)()) {
     set_vector(number, {code_offset(entry), code_segment()});
 }
@@ -129,9 +130,10 @@ void install_handlers(const events& to_call) {
     for (unsigned i = 0; i < saved_vector_count; ++i)
         saved_vectors[i] = get_vector(saved_vector_numbers[i]);
     handlers_installed = true;
-    install_entry(0x00, dos_division_fault_entry);
-    install_entry(0x23, dos_keyboard_interrupt_entry);
-    install_entry(0x24, dos_critical_error_entry);
+    const uint16_t code = code_segment();
+    set_vector(0x00, {code_offset(dos_division_fault_entry), code});
+    set_vector(0x23, {code_offset(dos_keyboard_interrupt_entry), code});
+    set_vector(0x24, {code_offset(dos_critical_error_entry), code});
 }
 
 // All nineteen, whoever changed them since start.
