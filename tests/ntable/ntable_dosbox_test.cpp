@@ -276,7 +276,8 @@ TEST(ntable_dos, redirected_standard_input_and_output_get_nothing_of_the_dialogu
 
 // The window is the screen that the BIOS reports: its columns (function 0Fh) and rows (the BIOS
 // data area). The typed line wraps at the right edge; an Enter on the last row scrolls the window
-// up by function 06h, the new bottom row blank in the text attribute.
+// up by function 06h, the new bottom row blank in the text attribute. A screen in a graphics mode
+// is put in the 80-column colour text mode, whose fresh cells are in 07h.
 TEST(ntable_dos, the_window_is_the_bios_screen_and_scrolls_at_its_bottom) {
     REQUIRE_DOSBOX();
     const auto enters = [](int count) { return std::vector<uint16_t>(static_cast<size_t>(count), 0x1C0D); };
@@ -288,17 +289,20 @@ TEST(ntable_dos, the_window_is_the_bios_screen_and_scrolls_at_its_bottom) {
         {.keys = down_to_the_bottom, .fill_size = "80 25"},
         {.keys = typed(std::string(39, ' ') + "7\r"), .fill_size = "40 25"},
         {.keys = down_to_row_50, .fill_size = "80 50"},
+        {.keys = typed("7\r"), .fill_size = "320 200"},
     });
     struct expected {
         const char* name;
         int columns, rows;
         std::vector<std::pair<int, std::string>> shown;
         int cursor_row;
+        int attribute = attribute_after_fill;
     };
     const expected cases[] = {
         {"80 by 25, Enter down to the last row", 80, 25, {{23, "7"}, {24, "24"}}, 25},
         {"40 by 25, the line past the right edge", 40, 25, {{1, "N="}, {2, " 7"}, {3, "24"}}, 4},
         {"80 by 50, Enter down to the last row", 80, 50, {{48, "7"}, {49, "24"}}, 50},
+        {"a graphics mode, put in text mode 3", 80, 25, {{1, "N=7"}, {2, "24"}}, 3, 0x07},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& want = cases[i];
@@ -310,7 +314,7 @@ TEST(ntable_dos, the_window_is_the_bios_screen_and_scrolls_at_its_bottom) {
         EXPECT_EQ(shown(r.after), expected_screen(want.rows, want.shown));
         EXPECT_EQ(r.after.cursor_row + 1, want.cursor_row);
         EXPECT_EQ(r.after.cursor_column, 0);
-        EXPECT_EQ(r.after.cells_not_in(attribute_after_fill), 0) << "cells not blank in 1Eh";
+        EXPECT_EQ(r.after.cells_not_in(want.attribute), 0) << "cells not blank in the text attribute";
         expect_clean_run(r.program);
     }
 }

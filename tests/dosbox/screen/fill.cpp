@@ -1,6 +1,6 @@
 // SCRFILL.EXE: prepares the screen for a case of ntable. Standard input may name the screen's size
-// as COLUMNS ROWS: 80 25 (mode 3), 40 25 (mode 1) or 80 50 (mode 3 with the 8 by 8 font of a VGA);
-// with none the screen keeps its mode. Then every cell becomes "x" in attribute 47h (white on
+// as COLUMNS ROWS: 80 25 (mode 3), 40 25 (mode 1), 80 50 (mode 3 with the 8 by 8 font of a VGA)
+// or 320 200 (the graphics mode 13h); with none the screen keeps its mode. Then every cell becomes "x" in attribute 47h (white on
 // red), the cell at row 10, column 20 (from 0) "x" in attribute 9Eh (blinking yellow on blue),
 // and the cursor stays on that cell: a program that takes the attribute under the cursor with
 // blinking off takes 1Eh. Through interrupt 10h functions 00h, 11h, 02h and 09h.
@@ -18,7 +18,9 @@ void dos::main_body() {
     COLUMNS = read_number(input);
     ROWS = read_number(input);
     check_io();
-    if (COLUMNS != 0) video_call({static_cast<uint16_t>(COLUMNS == 40 ? 0x0001 : 0x0003), 0, 0, 0});
+    if (COLUMNS == 40) video_call({0x0001, 0, 0, 0});
+    if (COLUMNS == 80) video_call({0x0003, 0, 0, 0});
+    if (COLUMNS == 320) video_call({0x0013, 0, 0, 0});
     if (ROWS == 50) video_call({0x1112, 0, 0, 0});
     const screen_size s = size_now();
     place_cursor(s, 0, 0);
