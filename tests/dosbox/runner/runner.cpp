@@ -121,7 +121,10 @@ bool redirect(uint16_t target, const char* name, bool create) {
 }
 
 // Fills the start of the free memory, where DOS puts the program, with the stack pattern: the
-// words that the program's stack never reaches keep it.
+// words that the program's stack never reaches keep it. DOS loads the image and builds the PSP
+// there but leaves the rest of the block as it finds it; were the program put anywhere else, its
+// stack would not hold the pattern and would count as used to its bottom, failing the test rather
+// than passing it.
 void fill_free_memory() {
     dos_result largest = service(0x4800, 0xFFFF);
     uint16_t paragraphs = largest.registers.bx;
@@ -147,7 +150,8 @@ const char empty_tail[2] = {0, '\r'};
 const uint8_t empty_fcb[37] = {};
 
 // Runs the program with 4B00h; its status word from 4Dh (AL the exit code, AH how it ended), or
-// -1 when DOS could not start it.
+// -1 when DOS could not start it. The call goes to DOS past the runner's hook, so the vectors that
+// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not watched).
 int32_t run_program(const char* program) {
     const uint16_t segment = data_segment();
     exec_parameters parameters{0,       offset_of(empty_tail), segment, offset_of(empty_fcb),
