@@ -250,7 +250,7 @@ bool prepare_case(const case_line& line) {
 
 }  // namespace
 
-extern "C" int runner_main(uint16_t) {
+extern "C" int runner_main() {
     const int32_t length = read_file("CASES.TXT", case_text, sizeof case_text - 1);
     if (length < 0) return 1;
     case_text_length = static_cast<uint16_t>(length);
