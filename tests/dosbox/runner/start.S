@@ -1,7 +1,7 @@
 // The runner's start. DOS has set CS to the first code segment and SS:SP to the top of the data
-// segment (the header's). The compiled code wants DS = ES = SS, the high
-// half of ESP zero and the direction flag clear; the entry stubs of hooks.S find the data segment
-// in runner_ds, in the code segment.
+// segment (the header's). The compiled code wants DS = ES = SS, the high half of ESP zero and the
+// direction flag clear; the entry stubs of hooks.S find the data segment in runner_ds, in the code
+// segment.
         .code16
         .section .text.start, "ax"
         .globl _start
