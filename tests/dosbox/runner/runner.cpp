@@ -223,6 +223,8 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     service(0x4000, results, result_length, offset_of(result_line));
 }
 
+// Sets up a case; false, and the case is not run, when its line asks for what the runner does
+// not know (a runner older than its tests) or its files cannot be opened.
 bool prepare_case(const case_line& line) {
     setup = case_setup{};
     if (starts_with(line.fault, "critical=")) {
@@ -232,6 +234,8 @@ bool prepare_case(const case_line& line) {
         setup.to_raise = fault::ctrl_c;
     } else if (same_text(line.fault, "report-kept")) {
         setup.keep_report = true;
+    } else if (!same_text(line.fault, "-")) {
+        return false;
     }
     if (!same_text(line.stack, "-")) {
         setup.scan_stack = true;
@@ -244,6 +248,8 @@ bool prepare_case(const case_line& line) {
         const int32_t length = read_file(line.input + 1, keys, key_room);
         if (length < 0) return false;
         key_count = static_cast<uint16_t>(length);
+    } else {
+        return false;
     }
     return line.output[0] == '>' && redirect(1, line.output + 1, true);
 }
