@@ -125,7 +125,10 @@ bool redirect(uint16_t target, const char* name, bool create) {
 }
 
 // Fills the start of the free memory, where DOS puts the program, with the stack pattern: the
-// words that the program's stack never reaches keep it.
+// words that the program's stack never reaches keep it. DOS loads the image and builds the PSP
+// there but leaves the rest of the block as it finds it; were the program put anywhere else, its
+// stack would not hold the pattern and would count as used to its bottom, failing the test rather
+// than passing it.
 void fill_free_memory() {
     dos_result largest = service(0x4800, 0xFFFF);
     uint16_t paragraphs = largest.registers.bx;
@@ -151,7 +154,8 @@ const char empty_tail[2] = {0, '\r'};
 const uint8_t empty_fcb[37] = {};
 
 // Runs the program with 4B00h; its status word from 4Dh (AL the exit code, AH how it ended), or
-// -1 when DOS could not start it.
+// -1 when DOS could not start it. The call goes to DOS past the runner's hook, so the vectors that
+// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not watched).
 int32_t run_program(const char* program) {
     const uint16_t segment = data_segment();
     exec_parameters parameters{0,       offset_of(empty_tail), segment, offset_of(empty_fcb),
@@ -246,6 +250,8 @@ bool read_key_words(const char* name) {
     return true;
 }
 
+// Sets up a case; false, and the case is not run, when its line asks for what the runner does
+// not know (a runner older than its tests) or its files cannot be opened.
 bool prepare_case(const case_line& line) {
     setup = case_setup{};
     if (starts_with(line.fault, "critical=")) {
@@ -255,6 +261,8 @@ bool prepare_case(const case_line& line) {
         setup.to_raise = fault::ctrl_c;
     } else if (same_text(line.fault, "report-kept")) {
         setup.keep_report = true;
+    } else if (!same_text(line.fault, "-")) {
+        return false;
     }
     if (!same_text(line.stack, "-")) {
         setup.scan_stack = true;
@@ -270,7 +278,9 @@ bool prepare_case(const case_line& line) {
         }
     if (line.input[0] == '<') {
         if (!redirect(0, line.input + 1, false)) return false;
-    } else if (line.input[0] == '@' && !read_key_bytes(line.input + 1)) {
+    } else if (line.input[0] == '@') {
+        if (!read_key_bytes(line.input + 1)) return false;
+    } else if (line.input[0] != 0 || key_words == nullptr) {  // #NAME alone: the console
         return false;
     }
     if (key_words != nullptr && !read_key_words(key_words)) return false;
@@ -279,7 +289,7 @@ bool prepare_case(const case_line& line) {
 
 }  // namespace
 
-extern "C" int runner_main(uint16_t) {
+extern "C" int runner_main() {
     const int32_t length = read_file("CASES.TXT", case_text, sizeof case_text - 1);
     if (length < 0) return 1;
     case_text_length = static_cast<uint16_t>(length);
