@@ -25,12 +25,22 @@ endif()
 # Executables linked by the C++ driver (the tests) get those libraries from the driver itself.
 set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 
-# add_console_program(NAME LAYER SOURCES...): a program on one console layer, with the layer's
-# entry point (which calls the main body), linked by the C compiler driver so that no C++ run-time
-# library can come in.
+# add_console_program(NAME LAYER SOURCES... [DOS_SIZE_LIMIT BYTES]): a program on one console
+# layer, with the layer's entry point (which calls the main body), linked by the C compiler driver
+# so that no C++ run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
+# program cannot keep to the 4,096 bytes of the others.
 function(add_console_program name layer)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${ARGN})
+  cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  if(DAYSTEP_HOST STREQUAL "dos")
+    if(arg_DOS_SIZE_LIMIT)
+      dos_program(${name} SIZE_LIMIT ${arg_DOS_SIZE_LIMIT})  # cmake/dos/program.cmake
+    else()
+      dos_program(${name})
+    endif()
+    return()
+  endif()
   # The sanitizers' C++ checks need their C++ run-time part, which only the C++ driver links.
   if(NOT DAYSTEP_SANITIZED)
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)

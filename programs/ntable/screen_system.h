@@ -7,11 +7,12 @@
 //   screen_terminal.cpp  POSIX: the controlling terminal (terminal.h), its keys decoded from the
 //                        bytes it sends (key_decoder.h), the changes drawn as ECMA-48 bytes
 //                        (ecma48_drawing.h) and sent as each write or key ends.
-//   the DOS side         the BIOS: the window from interrupt 10h function 0Fh and the BIOS data
-//                        area, the text attribute from function 08h with blinking off, the changes
-//                        drawn on the text page by bios::draw (bios_drawing.h, through video.h),
-//                        keys from interrupt 16h function 00h taken by bios_key (bios_keys.h),
-//                        Ctrl-Break noticed by a handler of interrupt 1Bh that only sets the flag.
+//   screen_bios.cpp      DOS: the BIOS. The window from interrupt 10h function 0Fh and the BIOS
+//                        data area, the text attribute from function 08h with blinking off, the
+//                        changes drawn on the text page by bios::draw (bios_drawing.h, through
+//                        video.h), keys from interrupt 16h function 00h taken by bios_key
+//                        (bios_keys.h), Ctrl-Break noticed by a handler of interrupt 1Bh that only
+//                        sets the flag (screen_bios_entry.S).
 #pragma once
 
 #include <stdint.h>
@@ -43,7 +44,8 @@ bool take_size_change();
 // Whether Ctrl-Break was pressed since the last call.
 bool take_break_notice();
 
-// Waits for the next key; false when Ctrl-Break ended the wait first.
+// Waits for the next key; false when Ctrl-Break ended the wait first. (On DOS the BIOS ends the
+// wait itself, with the key 0000h that it queues after Ctrl-Break: a key with no code.)
 bool wait_for_key(key& taken);
 
 // Discards the keys typed and not yet taken (DOS: empties the BIOS keyboard buffer).

@@ -16,23 +16,18 @@ namespace {
 
 using ntable_tests::table_key;
 
-// The key words on standard input, as the fixture takes them.
+// The fixture's mark of Ctrl-Break among the key words; no word of a key is 0FFFFh.
+constexpr uint16_t break_mark = 0xFFFF;
+
+// The key words on standard input, as the fixture takes them: hexadecimal, "!" for Ctrl-Break.
 std::string key_words(const std::vector<table_key>& keys) {
     std::ostringstream words;
     words << std::hex;
-    for (const auto& k : keys) {
-        switch (k.what) {
-            case table_key::characters:
-                for (char c : k.text) words << static_cast<int>(static_cast<uint8_t>(c)) << ' ';
-                break;
-            case table_key::named:
-                if (k.text == "Break") {
-                    words << "! ";
-                } else {
-                    words << ntable_tests::bios_word(k.text) << ' ';
-                }
-                break;
-            case table_key::wait: break;  // the keys are taken as the program asks for them
+    for (uint16_t word : ntable_tests::bios_words(keys, break_mark)) {
+        if (word == break_mark) {
+            words << "! ";
+        } else {
+            words << word << ' ';
         }
     }
     return words.str();

@@ -95,6 +95,20 @@ uint16_t bios_word(const std::string& name) {
     throw std::runtime_error("no BIOS key word for " + name);
 }
 
+std::vector<uint16_t> bios_words(const std::vector<table_key>& keys, uint16_t break_word) {
+    std::vector<uint16_t> words;
+    for (const auto& k : keys) {
+        switch (k.what) {
+            case table_key::characters:
+                for (char c : k.text) words.push_back(static_cast<uint8_t>(c));
+                break;
+            case table_key::named: words.push_back(k.text == "Break" ? break_word : bios_word(k.text)); break;
+            case table_key::wait: break;
+        }
+    }
+    return words;
+}
+
 bool row_matches(const std::string& expected, const std::string& shown) {
     const std::string place = "{place}";
     size_t at = expected.find(place);

@@ -34,6 +34,13 @@ std::vector<screen_case> screen_table();
 // not queued. An unknown name throws.
 uint16_t bios_word(const std::string& name);
 
+// The words of a case's keys, in order, for the runners that put keys into the BIOS keyboard
+// buffer: a character with scan code 0 (the line input looks at the character code alone), a
+// named key as bios_word says, Ctrl-Break as `break_word` (the runner's own mark, since it
+// raises Ctrl-Break); the waits are left out, as such a runner hands each key over when the
+// program asks for it.
+std::vector<uint16_t> bios_words(const std::vector<table_key>& keys, uint16_t break_word);
+
 // Whether a shown row is the expected one, a report's place in it taken for "{place}".
 bool row_matches(const std::string& expected, const std::string& shown);
 
