@@ -11,17 +11,36 @@ target_compile_options(console_flags INTERFACE
   $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
+# A 64-bit ARM integer division by zero does not trap: it gives 0. There GCC puts a trap before
+# every integer division by zero, whose signal the layers report as the division fault (200) at
+# the trap's place; DAYSTEP_DIVISION_TRAP tells the layers' signal plumbing to catch it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  target_compile_options(console_flags INTERFACE
+    -fsanitize=integer-divide-by-zero -fsanitize-undefined-trap-on-error)
+  target_compile_definitions(console_flags INTERFACE DAYSTEP_DIVISION_TRAP)
+endif()
+
 # CMake adds the C++ driver's own libraries (libstdc++, libm) to a C-driver link of C++ objects;
 # without them a stray use of the C++ run-time library fails the link instead of coming in.
 # Executables linked by the C++ driver (the tests) get those libraries from the driver itself.
 set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 
-# add_console_program(NAME LAYER SOURCES...): a program on one console layer, with the layer's
-# entry point (which calls the main body), linked by the C compiler driver so that no C++ run-time
-# library can come in.
+# add_console_program(NAME LAYER SOURCES... [DOS_SIZE_LIMIT BYTES]): a program on one console
+# layer, with the layer's entry point (which calls the main body), linked by the C compiler driver
+# so that no C++ run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
+# program cannot keep to the 4,096 bytes of the others.
 function(add_console_program name layer)
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${ARGN})
+  cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  if(DAYSTEP_HOST STREQUAL "dos")
+    if(arg_DOS_SIZE_LIMIT)
+      dos_program(${name} SIZE_LIMIT ${arg_DOS_SIZE_LIMIT})  # cmake/dos/program.cmake
+    else()
+      dos_program(${name})
+    endif()
+    return()
+  endif()
   # The sanitizers' C++ checks need their C++ run-time part, which only the C++ driver links.
   if(NOT DAYSTEP_SANITIZED)
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE C)

@@ -1,9 +1,7 @@
-# Installation (cmake --install) and the Debian package (cpack -G DEB) of the release build.
-# Only the release programs are static, so only they make a package that needs no library; the
-# test and sanitizer builds link the programs otherwise and install nothing.
-if(NOT DEFINED DAYSTEP_LIBC)  # set by the release toolchain, cmake/musl.cmake
-  return()
-endif()
+# Installation (cmake --install) and the Debian package (cpack -G DEB) of the release build,
+# switched on by DAYSTEP_INSTALL_RULES (the release preset). Only the release programs are static,
+# so only they make a package that needs no library; the test and sanitizer builds link the
+# programs otherwise and install nothing.
 
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -22,17 +20,17 @@ function(daystep_gzip source result)
   set(${result} ${packed_dir}/${name}.gz PARENT_SCOPE)
 endfunction()
 
-# Each program comes with its manual page: a page whose program this checkout builds installs both.
-file(GLOB pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/man1/*.1)
+# Each program comes with its manual page.
 set(packed_files "")
-foreach(page ${pages})
-  get_filename_component(program ${page} NAME_WLE)
-  if(TARGET ${program})
-    daystep_gzip(${page} packed_page)
-    list(APPEND packed_files ${packed_page})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${packed_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(program ${DAYSTEP_PROGRAMS})
+  set(page ${PROJECT_SOURCE_DIR}/man/man1/${program}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "${program} has no manual page: ${page} is missing")
   endif()
+  daystep_gzip(${page} packed_page)
+  list(APPEND packed_files ${packed_page})
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${packed_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -9,4 +9,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/${DAYSTEP_MINGW_TARGET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the header, so that the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+# Every layer's system side is its Windows one.
+set(DAYSTEP_HOST windows CACHE STRING "The system the programs are built for: posix, windows or dos")

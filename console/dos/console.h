@@ -9,6 +9,7 @@
 
 #include <stdint.h>
 
+#include "console/dos/code_place.h"
 #include "console/dos/text_stream.h"
 
 namespace dos {
@@ -23,10 +24,6 @@ extern uint16_t io_result;
 extern uint16_t halt_code;
 
 // Where a run-time error was raised: the segment and offset of its place in the program.
-struct code_place {
-    uint16_t segment;
-    uint16_t offset;
-};
 extern code_place error_place;
 
 // The program's main body, called by the layer's entry point.

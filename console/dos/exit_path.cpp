@@ -1,9 +1,9 @@
 // The result check, run-time errors, the report and the exit path: the one way the program ends.
 //
 // In order: the code and the error's place are recorded, both streams are closed (standard
-// output hands on every waiting byte first), the report line of a run-time error is written
-// straight to handle 1, and the process ends with the low 8 bits of halt_code as its status.
-// Signal dispositions are left as they are: they end with the process.
+// output hands on every waiting byte first), the handlers that start-up replaced are put back,
+// the report line of a run-time error goes to standard output, and the process ends with the low
+// 8 bits of halt_code as its status.
 #include "console/common/digits.h"
 #include "console/dos/layer_state.h"
 
@@ -13,14 +13,6 @@ namespace {
 enum class ending : uint8_t { normal, run_time_error, keyboard_interrupt };
 
 bool exit_begun;
-
-// A place as the program's own: its offset from the start of the executable image (the same from
-// run to run wherever the system loads the program), high 16 bits as the segment, low 16 bits as
-// the offset.
-code_place program_place(uintptr_t address) {
-    const uint32_t offset = static_cast<uint32_t>(address - host::image_base());
-    return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
-}
 
 // Closing hands the waiting bytes of an output stream on, whatever io_result holds. Returns the
 // result of that hand-over.
@@ -38,22 +30,20 @@ void put_decimal3(uint8_t* at, uint16_t value) {
     at[2] = static_cast<uint8_t>('0' + value % 10);
 }
 
-// "Runtime error NNN at SSSS:OOOO." and CR LF, in one write. A failure of it changes nothing.
+// "Runtime error NNN at SSSS:OOOO." and CR LF. A failure of it changes nothing.
 void write_report() {
     uint8_t line[] = "Runtime error 000 at 0000:0000.\r\n";
     put_decimal3(line + 14, halt_code);
     common::put_hex(line + 21, error_place.segment, 4);
     common::put_hex(line + 26, error_place.offset, 4);
-    constexpr uint16_t standard_output = 1;
-    uint16_t written = 0;
-    host::write(standard_output, line, sizeof line - 1, &written);
+    host::write_report(line, sizeof line - 1);
 }
 
 [[noreturn]] void take_exit_path(ending how, uint16_t code, uintptr_t place) {
     exit_begun = true;
     host::begin_exit();
     halt_code = code;
-    error_place = how == ending::run_time_error ? program_place(place) : code_place{0, 0};
+    error_place = how == ending::run_time_error ? host::place_of(place) : code_place{0, 0};
 
     close_stream(input);
     uint16_t handed_over = close_stream(output);
@@ -62,9 +52,10 @@ void write_report() {
     if (how == ending::normal && handed_over != 0) {
         how = ending::run_time_error;
         halt_code = handed_over;
-        error_place = program_place(place);
+        error_place = host::place_of(place);
     }
 
+    host::restore_handlers();
     if (how == ending::run_time_error) write_report();
     host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
 }

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "console/common/return_address.h"
 #include "console/dos/console.h"
 #include "console/dos/host/host.h"
 
@@ -21,8 +22,7 @@ inline void enter_operation() {
 // Called first by check_io and halt_program: notes the place after the call, then as
 // enter_operation. Inlined, so the address is the operation's own return address.
 [[gnu::always_inline]] inline void enter_placed_operation() {
-    body_place = reinterpret_cast<uintptr_t>(
-        __builtin_extract_return_addr(__builtin_return_address(0)));
+    body_place = common::return_address();
     enter_operation();
 }
 
@@ -32,7 +32,7 @@ inline void note_result(uint16_t result) {
 }
 
 // The end of a statement: the stream's flush operation, if it has one and nothing failed.
-inline void end_of_statement(text_stream& stream) {
+inline void flush_stream(text_stream& stream) {
     if (io_result == 0 && stream.flush != nullptr) note_result(stream.flush(stream));
 }
 

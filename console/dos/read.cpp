@@ -73,7 +73,7 @@ void end_read_line(text_stream& stream) {
             break;
         }
     }
-    end_of_statement(stream);
+    flush_stream(stream);
 }
 
 }  // namespace dos

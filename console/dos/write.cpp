@@ -81,14 +81,14 @@ void write_string(text_stream& stream, const uint8_t* text, uint8_t length, int1
 
 void end_statement(text_stream& stream) {
     enter_operation();
-    end_of_statement(stream);
+    flush_stream(stream);
 }
 
 void end_write_line(text_stream& stream) {
     enter_operation();
     put_byte(stream, 13);
     put_byte(stream, 10);
-    end_of_statement(stream);
+    flush_stream(stream);
 }
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "console/common/return_address.h"
 #include "console/win32/text_stream.h"
 
 namespace win32 {
@@ -24,13 +25,12 @@ extern uint32_t halt_code;
 // The program's main body, called by the layer's entry point: its caller is the start-up code.
 [[noreturn, gnu::noinline]] void main_body();
 
-void start_console(void* body_return);
+// The start-up proper; chain_start is the place to which the main body would return.
+void start_layer(uintptr_t chain_start);
 
 // Start-up, the first call of the main body. Inlined so that it can take the place to which the
 // main body would return: the outermost level of the report's call chain.
-[[gnu::always_inline]] inline void console_start() {
-    start_console(__builtin_extract_return_addr(__builtin_return_address(0)));
-}
+[[gnu::always_inline]] inline void console_start() { start_layer(common::return_address()); }
 
 // Reads one number: blanks, then the run of bytes above 32; 0 with io_result 106 when it is not a
 // valid signed 64-bit number.
@@ -48,7 +48,11 @@ void end_write_line(text_stream& stream);
 // Raises the pending I/O result as a run-time error; the place is the point right after the call.
 void check_io();
 
+// Ends the run with run-time error `error` raised at the point right after the call.
 [[noreturn]] void run_error(uint16_t error);
+
+// Ends the run with run-time error `error` raised at the code address `place`.
+[[noreturn]] void run_error(uint16_t error, uintptr_t place);
 
 [[noreturn]] void halt_program(uint32_t code);
 

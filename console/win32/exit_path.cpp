@@ -84,7 +84,7 @@ void final_flush(text_stream& stream) {
 
 }  // namespace
 
-void raise_error(uint16_t number, uintptr_t place) {
+void run_error(uint16_t number, uintptr_t place) {
     // A fault while the exit path runs ends the process with the status already decided.
     if (exit_begun) host::exit_process(halt_code);
     record_error(number, place);
@@ -92,21 +92,20 @@ void raise_error(uint16_t number, uintptr_t place) {
 }
 
 void check_io() {
-    enter_operation();
+    enter_placed_operation();
     if (io_result != 0) {
         uint16_t number = io_result;
         io_result = 0;  // cleared first, so that the report can be written
-        raise_error(number, body_place);
+        run_error(number, body_place);
     }
 }
 
 void run_error(uint16_t number) {
-    raise_error(number, reinterpret_cast<uintptr_t>(
-                            __builtin_extract_return_addr(__builtin_return_address(0))));
+    run_error(number, common::return_address());
 }
 
 void halt_program(uint32_t code) {
-    enter_operation();
+    enter_placed_operation();
     take_exit_path(code);
 }
 

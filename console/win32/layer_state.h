@@ -28,12 +28,11 @@ extern uintptr_t body_place;
 
 extern uintptr_t body_return;
 
-// Called first by each operation that the main body calls: notes the place after the call and
-// acts on a control-C event that arrived meanwhile. Inlined, so the address is the operation's
-// own return address.
-[[gnu::always_inline]] inline void enter_operation() {
-    body_place = reinterpret_cast<uintptr_t>(
-        __builtin_extract_return_addr(__builtin_return_address(0)));
+// Called first by each operation that the main body calls: notes the place after the call (a
+// control-C event acted on during the call is reported there), then acts on a control-C event
+// that arrived meanwhile. Inlined, so the address is the operation's own return address.
+[[gnu::always_inline]] inline void enter_placed_operation() {
+    body_place = common::return_address();
     host::act_on_interrupt();
 }
 
@@ -47,6 +46,5 @@ void flush_stream(text_stream& stream);
 // The I/O result of a failed read: the system's code as a console program reports it.
 uint16_t read_error_result(uint32_t system_code);
 
-[[noreturn]] void raise_error(uint16_t number, uintptr_t place);
 
 }  // namespace win32

@@ -21,7 +21,7 @@ int current_byte(text_stream& stream) {
 }  // namespace
 
 int64_t read_number(text_stream& stream) {
-    enter_operation();
+    enter_placed_operation();
     if (io_result != 0) return 0;
     if (stream.mode != stream_mode::input) {
         io_result = stream.mode == stream_mode::output ? 104 : 103;

@@ -20,9 +20,9 @@ uintptr_t body_return;
 
 namespace {
 
-void on_interrupt() { raise_error(217, body_place); }
+void on_interrupt() { run_error(217, body_place); }
 
-void on_fault(uint16_t number, uintptr_t place) { raise_error(number, place); }
+void on_fault(uint16_t number, uintptr_t place) { run_error(number, place); }
 
 // Its positions are already 0, as every global is at start-up.
 void open_stream(text_stream& stream, host::handle handle, stream_mode mode, bool char_device) {
@@ -69,8 +69,8 @@ void write_to_handle(text_stream& stream) {
     if (code != 0 || written != waiting) io_result = 101;
 }
 
-void start_console(void* caller) {
-    body_return = reinterpret_cast<uintptr_t>(caller);
+void start_layer(uintptr_t chain_start) {
+    body_return = chain_start;
     host::install_handlers({on_interrupt, on_fault});
     const host::handle output_handle = host::standard_handle(host::standard::output);
     const host::handle error_handle = host::standard_handle(host::standard::error);

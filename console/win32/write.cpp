@@ -34,7 +34,7 @@ void flush_stream(text_stream& stream) {
 }
 
 void write_number(text_stream& stream, int32_t value, int32_t width) {
-    enter_operation();
+    enter_placed_operation();
     if (io_result != 0 || !writable(stream)) return;
     uint8_t digits[11];  // a sign and ten digits: -2147483648
     const uint32_t magnitude =
@@ -47,14 +47,14 @@ void write_number(text_stream& stream, int32_t value, int32_t width) {
 }
 
 void end_write_line(text_stream& stream) {
-    enter_operation();
+    enter_placed_operation();
     if (io_result != 0 || !writable(stream)) return;
     put_bytes(stream, line_end, sizeof line_end);
     flush_stream(stream);
 }
 
 void end_statement(text_stream& stream) {
-    enter_operation();
+    enter_placed_operation();
     flush_stream(stream);
 }
 

@@ -1,4 +1,4 @@
-// Keys from the bytes that a terminal sends for them:
+// Keys from the bytes that a terminal sends for them (the POSIX side's keyboard):
 //
 //   CR (13) or LF (10)              Enter
 //   8 or 127                        Backspace
@@ -18,14 +18,9 @@
 
 #include <stdint.h>
 
+#include "programs/ntable/keys.h"
+
 namespace screen {
-
-enum class key_kind : uint8_t { character, enter, backspace, no_code };
-
-struct key {
-    key_kind kind;
-    uint8_t code;  // of a character key
-};
 
 // The keys that one byte finishes: a byte that breaks an unfinished UTF-8 sequence of up to
 // three bytes finishes those and maybe itself.

@@ -9,7 +9,7 @@ constexpr uint8_t line_feed = 10;
 
 }  // namespace
 
-line_state take_key(typed_line& line, const key& k, window& w, terminal_bytes& out) {
+line_state take_key(typed_line& line, const key& k, window& w, changes& out) {
     switch (k.kind) {
         case key_kind::enter:
             line.text[line.length++] = carriage_return;

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "programs/ntable/key_decoder.h"
+#include "programs/ntable/keys.h"
 #include "programs/ntable/screen_model.h"
 
 namespace screen {
@@ -26,7 +26,7 @@ enum class line_state : uint8_t { open, ended };
 // - Enter appends CR LF and echoes a line end: the line has ended;
 // - every other key (Ctrl-Z, Ctrl-C, Tab and the other control codes, keys with no character
 //   code) is ignored.
-// The echo's terminal bytes are appended to `out`.
-line_state take_key(typed_line& line, const key& k, window& w, terminal_bytes& out);
+// The echo's changes of the screen are appended to `out` (an ignored key makes none).
+line_state take_key(typed_line& line, const key& k, window& w, changes& out);
 
 }  // namespace screen

@@ -1,13 +1,15 @@
 // The screen layer's operations: the screen writer, the keyboard line input, the Ctrl-Break
-// watch and start-up. The terminal's bytes are gathered while a write or a key is handled and
-// sent at its end, so each statement's text and each key's echo are on the screen at once.
+// watch and start-up, on any system: the model and the line editor here say what changes, and
+// the system side (screen_system.h) draws it and hands out the keys. What is drawn while a write
+// or a key is handled is shown at its end, so each statement's text and each key's echo are on
+// the screen at once.
 #include "programs/ntable/screen_layer.h"
 
+#include "console/common/return_address.h"
 #include "console/dos/console.h"
-#include "programs/ntable/key_decoder.h"
 #include "programs/ntable/line_editor.h"
 #include "programs/ntable/screen_model.h"
-#include "programs/ntable/terminal.h"
+#include "programs/ntable/screen_system.h"
 
 namespace screen {
 namespace {
@@ -17,72 +19,51 @@ constexpr uint16_t ctrl_break_status = 255;
 constexpr uint8_t break_echo[] = {'^', 'C', 13, 10};
 
 window screen_window;
-terminal_bytes unsent;
+changes made;  // by the model, not drawn yet
 
-key_decoder decoder;
-decoded_keys decoded;  // keys decoded and not yet taken
-uint8_t next_decoded;
-
-void send_unsent() {
-    terminal::send(unsent.bytes, unsent.length);
-    unsent.length = 0;
+void draw_made() {
+    system::draw(made);
+    made.count = 0;
 }
 
-void make_room() {
-    if (sizeof unsent.bytes - unsent.length < largest_change) send_unsent();
+void write_at_cursor(uint8_t byte) {
+    write_byte(screen_window, byte, made);
+    draw_made();
 }
 
 // A change of size is taken in at the next write or key.
 void follow_size_change() {
-    if (!terminal::take_size_change()) return;
-    terminal::size reported = terminal::window_size();
-    make_room();
-    size_window(screen_window, reported.columns, reported.rows, unsent);
+    if (!system::take_size_change()) return;
+    system::size reported = system::screen_size();
+    size_window(screen_window, reported.columns, reported.rows, made);
+    draw_made();
 }
 
-// Ctrl-Break: the typed keys are discarded (those already decoded are never taken), "^C" and a
-// line end written at the cursor, and the run ends with status 255 and no report.
+// Ctrl-Break: the typed keys are discarded, "^C" and a line end written at the cursor, and the
+// run ends with status 255 and no report.
 void look_at_break() {
-    if (!terminal::take_break_notice()) return;
-    terminal::discard_typed_bytes();
+    if (!system::take_break_notice()) return;
+    system::discard_typed_keys();
     follow_size_change();
-    for (uint8_t byte : break_echo) {
-        make_room();
-        write_byte(screen_window, byte, unsent);
-    }
-    send_unsent();
+    for (uint8_t byte : break_echo) write_at_cursor(byte);
+    system::show_drawn();
     dos::halt_program(ctrl_break_status);
-}
-
-// The next key; false when a Ctrl-Break notice ended the wait first.
-bool next_key(key& taken) {
-    while (next_decoded == decoded.count) {
-        uint8_t byte = 0;
-        switch (terminal::wait_for_byte(key_unfinished(decoder), byte)) {
-            case terminal::wait_result::byte: decode_byte(decoder, byte, decoded); break;
-            case terminal::wait_result::no_byte_in_time: finish_key(decoder, decoded); break;
-            case terminal::wait_result::break_noticed: return false;
-        }
-        next_decoded = 0;
-    }
-    taken = decoded.keys[next_decoded++];
-    return true;
 }
 
 // The transfer of standard input: one edited line, with CR LF, becomes the buffer's content.
 uint16_t read_keyboard_line(dos::text_stream& stream) {
     typed_line line = {stream.buffer, 0};
     line_state state = line_state::open;
-    if (unsent.length != 0) send_unsent();  // the start-up bytes, when nothing was written before
+    system::show_drawn();  // the start-up's drawing, when nothing was written before
     while (state == line_state::open) {
         key taken;
-        bool got = next_key(taken);
+        bool got = system::wait_for_key(taken);
         follow_size_change();
         look_at_break();
         if (!got) continue;
-        make_room();
-        state = take_key(line, taken, screen_window, unsent);
-        send_unsent();
+        state = take_key(line, taken, screen_window, made);
+        draw_made();
+        system::show_drawn();
     }
     stream.position = 0;
     stream.end = line.length;
@@ -94,12 +75,9 @@ uint16_t read_keyboard_line(dos::text_stream& stream) {
 uint16_t write_to_screen(dos::text_stream& stream) {
     if (stream.position == 0) return 0;
     follow_size_change();
-    for (uint16_t i = 0; i < stream.position; ++i) {
-        make_room();
-        write_byte(screen_window, stream.buffer[i], unsent);
-    }
+    for (uint16_t i = 0; i < stream.position; ++i) write_at_cursor(stream.buffer[i]);
     stream.position = 0;
-    send_unsent();
+    system::show_drawn();
     look_at_break();
     return 0;
 }
@@ -108,23 +86,22 @@ uint16_t do_nothing(dos::text_stream&) { return 0; }
 
 // The close of standard output, on every way through the exit path.
 uint16_t close_screen(dos::text_stream&) {
-    terminal::restore_settings();
+    system::end_screen();
     return 0;
 }
 
 }  // namespace
 
 void start_screen() {
-    if (!terminal::open_terminal()) {
-        dos::run_error(device_not_ready, reinterpret_cast<uintptr_t>(
-                                             __builtin_extract_return_addr(__builtin_return_address(0))));
+    if (!system::open_screen()) {
+        dos::run_error(device_not_ready, common::return_address());
     }
-    terminal::install_handlers();
-    terminal::set_program_mode();
-    terminal::size reported = terminal::window_size();
-    // Its bytes (the default colours, the cursor home) go with the next ones sent, in the same
-    // write: the program's screen clear follows at once.
-    start_window(screen_window, reported.columns, reported.rows, unsent);
+    system::start_watching();
+    system::size reported = system::screen_size();
+    // Its drawing (the text attribute, the cursor home) is shown with the next: the program's
+    // screen clear follows at once.
+    start_window(screen_window, reported.columns, reported.rows, made);
+    draw_made();
 
     dos::input.position = 0;
     dos::input.end = 0;
@@ -139,9 +116,9 @@ void start_screen() {
 
 void clear_screen() {
     follow_size_change();
-    make_room();
-    clear_window(screen_window, unsent);
-    send_unsent();
+    clear_window(screen_window, made);
+    draw_made();
+    system::show_drawn();
 }
 
 }  // namespace screen

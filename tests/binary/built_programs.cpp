@@ -1,25 +1,15 @@
 #include "tests/binary/built_programs.h"
 
-#include <sys/stat.h>
-
 #include <sstream>
 
 #include "tests/harness/run_program.h"
 
 namespace binary {
 
-std::vector<std::string> programs_in_source() {
-    std::vector<std::string> found;
-    for (const char* name : {"zembra", "days32", "days16", "ntable", "fill300", "realstep"})
-        if (in_source(name)) found.push_back(name);
-    return found;
-}
-
-bool in_source(const std::string& program) {
-    struct stat status;
-    const std::string build_file =
-        std::string(DAYSTEP_SOURCE_DIR) + "/programs/" + program + "/CMakeLists.txt";
-    return stat(build_file.c_str(), &status) == 0;
+const std::vector<std::string>& all_programs() {
+    static const std::vector<std::string> names = {"zembra", "days32",  "days16",
+                                                   "ntable", "fill300", "realstep"};
+    return names;
 }
 
 std::string dynamic_build_path(const std::string& program) {
@@ -27,7 +17,7 @@ std::string dynamic_build_path(const std::string& program) {
 }
 
 bool programs_under_test_are_musl() {
-    for (const std::string& program : programs_in_source())
+    for (const std::string& program : all_programs())
         for (const std::string& line : tool_output({"nm"}, harness::program_path(program)))
             if (line.size() > 12 && line.compare(line.size() - 12, 12, " __init_libc") == 0)
                 return true;
@@ -38,6 +28,7 @@ std::vector<std::string> tool_output(const std::vector<std::string>& tool,
                                      const std::string& binary) {
     harness::run_options options;
     options.launcher = tool;
+    options.launcher_runs_program = false;
     return lines_of(harness::run(binary, options).out);
 }
 

@@ -1,5 +1,4 @@
-// The programs that the binary tests look at: those whose source folder exists, so that each
-// test covers a program as soon as it lands; and what the tests need to know of their builds.
+// The programs that the binary tests look at, and what the tests need to know of their builds.
 #pragma once
 
 #include <string>
@@ -7,10 +6,8 @@
 
 namespace binary {
 
-// The names of the programs in programs/ that have a build file.
-std::vector<std::string> programs_in_source();
-
-bool in_source(const std::string& program);
+// The names of the six programs of a Linux build.
+const std::vector<std::string>& all_programs();
 
 // The program as this test build links it: dynamically, against glibc.
 std::string dynamic_build_path(const std::string& program);

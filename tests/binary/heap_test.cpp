@@ -1,6 +1,9 @@
 // Nothing is allocated while a program runs: each program of this test build (linked dynamically
 // against glibc, so that memcheck sees every allocation) runs under valgrind, on its normal path
 // and on a run-time error's.
+//
+// Label not-emulated: memcheck runs programs of its own processor only, and the build it checks
+// is this test build's own; the ARM build's tests leave it out.
 #include <gtest/gtest.h>
 
 #include "tests/binary/built_programs.h"
@@ -29,7 +32,6 @@ const heap_run heap_runs[] = {
 TEST(heap, no_program_allocates) {
     REQUIRE_TOOL("valgrind");
     for (const heap_run& row : heap_runs) {
-        if (!binary::in_source(row.program)) continue;
         SCOPED_TRACE(std::string(row.program) + ", input \"" + harness::escaped(row.input) + "\"");
         harness::run_options options;
         options.input = row.input_from;

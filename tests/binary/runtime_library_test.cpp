@@ -11,7 +11,7 @@ namespace {
 
 TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
     REQUIRE_TOOL("readelf");
-    for (const std::string& program : binary::programs_in_source()) {
+    for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         std::vector<std::string> needed = harness::needed_libraries(
             binary::tool_output({"readelf", "-d"}, binary::dynamic_build_path(program)));
@@ -25,7 +25,7 @@ TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
 
 TEST(runtime_library, the_release_programs_hold_none_of_its_symbols) {
     REQUIRE_TOOL("nm");
-    for (const std::string& program : binary::programs_in_source()) {
+    for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         std::vector<std::string> symbols = binary::tool_output({"nm"}, harness::program_path(program));
         EXPECT_FALSE(symbols.empty()) << "no symbols to look at";

@@ -12,7 +12,7 @@ constexpr off_t size_limit = 64 * 1024;
 
 TEST(size, each_release_program_is_under_64_kb) {
     REQUIRE_MUSL_PROGRAMS();
-    for (const std::string& program : binary::programs_in_source()) {
+    for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         struct stat status;
         ASSERT_EQ(stat(harness::program_path(program).c_str(), &status), 0) << "not built";

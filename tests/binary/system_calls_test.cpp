@@ -3,6 +3,11 @@
 // start-up has its reason: one handler per signal disposition the layer sets, one device test per
 // output stream, a terminal test only when a fill ends in LF, and exactly the reads and writes
 // that the buffering rules prescribe for the run.
+//
+// Label not-emulated: under an emulator the system calls that reach the system are the
+// emulator's (its own start-up, memory maps and signal set-up beside the program's), and its log
+// of the program's calls shows them in its own terms; the ARM build's tests leave these lists
+// out and keep the write patterns of the end-to-end tests, traced from that log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,7 +145,6 @@ TEST(system_calls, each_run_makes_exactly_the_calls_it_needs) {
     REQUIRE_TOOL("strace");
     REQUIRE_MUSL_PROGRAMS();
     for (const pinned_run& row : pinned_runs) {
-        if (!binary::in_source(row.program)) continue;
         SCOPED_TRACE(row.name);
         harness::run_options options;
         options.input = row.input_from;

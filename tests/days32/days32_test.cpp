@@ -17,51 +17,6 @@ using harness::run_options;
 
 const std::string days32 = harness::program_path("days32");
 
-struct day_case {
-    std::string input;
-    std::string printed;  // the whole output: the digits of the count, no line end
-};
-
-const day_case cases[] = {
-    {"0", "1"},
-    {"-7", "1"},
-    {"-2147483648", "1"},
-    {"1", "5"},
-    {"2", "3"},
-    {"3", "9"},
-    {"4", "4"},
-    {"6", "10"},
-    {"7", "18"},
-    {"8", "5"},
-    {"27", "113"},
-    {"97", "120"},
-    {"871", "180"},
-    {"1000000", "154"},
-    {"715827882", "34"},
-    {"715827883", "2"},
-    {"837799", "59"},
-    {"1073741823", "2"},
-    {"1431655765", "2"},
-    {"1431655766", "3"},
-    {"1431655767", "11"},
-    {"2147483647", "4"},
-    {"$1B", "113"},
-    {"27 abc", "113"},
-    {"", "1"},
-    // Inputs of our own, worked out by hand or by an independent count (below).
-    {"27\r\n", "113"},
-    {"  \r\n\t$7FFFFFFF", "4"},
-    {"+000000000000000000000000000027", "113"},
-    {"-$1", "1"},
-    {"$FFFFFFFF", "1"},
-    {"16", "6"},
-    {"1431655769", "12"},    // wraps to 12 on the first day: 12, 6, 3, ...
-    {"1073741824", "32"},    // 2^30: thirty halvings to 1
-    {"410011", "450"},       // 448 steps, the largest value 76778008: no wrap
-    {"63728127", "14"},      // its plain trajectory passes 2^31: a wrap ends it early
-    {"\x1A" "27", "1"},      // Ctrl-Z ends the input before the number
-};
-
 // The count the program must print, computed apart from it: the trajectory in 64 bits, reduced to
 // 32 bits and read as signed after every step.
 std::string independent_count(int64_t start) {
@@ -78,7 +33,7 @@ std::string independent_count(int64_t start) {
 }
 
 TEST(days32, the_case_table_over_pipes_files_and_a_terminal) {
-    for (const auto& row : cases) dos_cases::expect_output_everywhere(days32, row.input, row.printed);
+    dos_cases::expect_table_everywhere("days32");
 }
 
 TEST(days32, agrees_with_an_independent_count_on_inputs_of_every_kind) {

@@ -27,6 +27,9 @@ struct failure_case {
     bool report_seen;  // the report reaches the pipe (no report when false and output is a pipe)
 };
 
+// The closed descriptors hold under qemu-aarch64 too: while it loads the program, the emulator
+// has the program's file open on the lowest free descriptor, which is the closed one, but it
+// closes it again before the program starts.
 const failure_case cases[] = {
     {"invalid input", input_kind::bytes, "abc", output_kind::pipe, false, 106, true},
     {"a number out of range", input_kind::bytes, "2147483648", output_kind::pipe, false, 106, true},

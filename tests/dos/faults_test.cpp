@@ -1,14 +1,14 @@
 // A processor fault in a program on the DOS-style layer: a 16-bit division by zero done inline by
-// the main body is run-time error 200 at the faulting place.
+// the main body is run-time error 200 at the faulting instruction.
 #include <gtest/gtest.h>
 
 #include "tests/dos/report.h"
+#include "tests/harness/code_at.h"
 #include "tests/harness/run_program.h"
 
 namespace {
 
 const std::string processor_divide = harness::fixture_path("dos_processor_divide");
-
 TEST(dos_faults, a_division_fault_is_error_200_with_the_report) {
     harness::run_options options;
     options.stdin_bytes = "0";
@@ -22,6 +22,13 @@ TEST(dos_faults, a_division_fault_is_error_200_with_the_report) {
     EXPECT_EQ(report.before, "");
     EXPECT_EQ(report.place, dos_report::find(second.out).place);
     if (harness::have_tool("nm")) EXPECT_TRUE(dos_report::in_main_body(processor_divide, report)) << report.place;
+    // The place is the faulting division itself; on 64-bit ARM, whose division by zero does not
+    // trap, the trap instruction that the build puts before it.
+    if (harness::have_tool("nm") && harness::have_tool(harness::objdump_for(processor_divide))) {
+        const bool arm = harness::elf_machine(processor_divide) == harness::elf_aarch64;
+        EXPECT_EQ(harness::instruction_at(processor_divide, report.offset), arm ? "brk" : "idiv")
+            << report.place;
+    }
 }
 
 TEST(dos_faults, a_division_by_a_value_other_than_zero_ends_normally) {

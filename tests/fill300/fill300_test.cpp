@@ -38,42 +38,13 @@ TEST(fill300, the_two_outputs) {
     EXPECT_EQ(filled.substr(filled.size() - 6), " 150 0");
 }
 
-TEST(fill300, each_input_prints_one_of_the_two_outputs) {
-    const struct {
-        std::string input;
-        bool filled;
-    } table[] = {
-        {"300", false},
-        {"301", true},
-        {"302", true},
-        {"1000", true},
-        {"0", false},
-        {"-1", false},
-        {"2147483647", true},
-        {"-2147483648", false},
-        {"301 abc", true},
-        {"$12D", true},
-        {"$12C", false},
-        {"-$FFFFFED3", true},     // minus the bit pattern of -301: 301
-        {"", false},
-        {"\r\n\r\n  301\r\n", true},
-        {std::string(29, '0') + "301", true},   // 32 bytes
-        {std::string(30, '0') + "301", false},  // cut after 32 bytes: 30
-        {"\x1A" "301", false},
-    };
-    for (const auto& row : table) dos_cases::expect_output_everywhere(fill300, row.input, text(row.filled));
-}
-
-TEST(fill300, invalid_input_prints_nothing_of_the_table) {
-    for (const char* input : {"2147483648", "abc", "301abc", "3.01"}) {
-        run_options options;
-        options.stdin_bytes = input;
-        auto result = harness::run(fill300, options);
-        EXPECT_EQ(result.status, 106) << input;
-        auto report = dos_report::find(result.out);
-        EXPECT_EQ(report.error, 106) << input;
-        EXPECT_EQ(report.before, "") << input;
+TEST(fill300, the_case_table_over_pipes_files_and_a_terminal) {
+    // The table's bytes are one of the two outputs built here from the rule.
+    for (const auto& row : harness::load_cases("fill300")) {
+        if (row.reported_error == 0)
+            EXPECT_TRUE(row.output == text(true) || row.output == text(false)) << harness::escaped(row.input);
     }
+    dos_cases::expect_table_everywhere("fill300");
 }
 
 std::vector<std::string> blocks(const std::string& bytes, size_t size) {

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -97,6 +98,12 @@ bool handler_installed(pid_t pid, int signal) {
         }
     }
     return false;
+}
+
+// A program built for another processor than this one's runs under the emulator.
+bool built_for_another_processor(const std::string& program) {
+    unsigned machine = elf_machine(program);
+    return machine != 0 && machine != elf_machine("/proc/self/exe");
 }
 
 // The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
@@ -220,6 +227,10 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
+    if (emulated() && options.launcher_runs_program && built_for_another_processor(program)) {
+        words.push_back(emulator());
+        words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
+    }
     words.push_back(program);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
@@ -421,6 +432,22 @@ std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
 std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }
 
 std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
+
+std::string test_build_path(const std::string& name) {
+    return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + name;
+}
+
+std::string emulator() { return DAYSTEP_EMULATOR; }
+
+unsigned elf_machine(const std::string& path) {
+    unsigned char header[20] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return 0;
+    return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+}
+
+bool emulated() { return !emulator().empty(); }
 
 bool have_tool(const std::string& name) {
     std::string command = "command -v '" + name + "' >/dev/null 2>&1";

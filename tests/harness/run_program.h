@@ -44,9 +44,18 @@ struct run_options {
     std::vector<chunk> chunks;  // more input after the first bytes (pipes and terminals)
     output_kind output = output_kind::pipe;
     std::vector<std::string> launcher;  // words put before the program, e.g. strace and its options
+    // Whether the launcher runs the program (strace, valgrind, a shell's exec) rather than reads
+    // it as a file (nm, readelf): only a program that is run goes through the emulator.
+    bool launcher_runs_program = true;
+    // Under an emulator (a build for another processor), words put between the emulator and the
+    // program, e.g. its own system-call log.
+    std::vector<std::string> emulator_options;
     std::vector<std::string> environment;  // extra NAME=value entries
     // Called once the program runs with a handler installed for hook_signal (looked up in
-    // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher.
+    // SigCgt of /proc/PID/status); the pid is the program's. Not with a launcher. An emulator
+    // catches every signal from its first instant, before the program's own handler is in place,
+    // so under one the hook is called at once: a hook that signals the program waits for the
+    // call it must meet (signal_in_call).
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
@@ -84,8 +93,24 @@ std::function<void(pid_t)> signal_in_call(long call, int times = 1, int signal =
 // build's own.
 std::string program_path(const std::string& name);
 
-// Path of a test-only fixture program of this build.
+// Path of a test-only fixture program: this build's, or beside the programs under test where
+// those run under an emulator.
 std::string fixture_path(const std::string& name);
+
+// Path of a program that this test build makes for this machine alone (a test of the programs'
+// system-independent parts), whatever programs are under test.
+std::string test_build_path(const std::string& name);
+
+// The emulator that runs the programs under test and the fixtures ("qemu-aarch64" for the arm64
+// build), or "" where they run natively.
+std::string emulator();
+bool emulated();
+
+// The processor an ELF file is built for (its e_machine), or 0 for a file that is no ELF file.
+// The harness runs a program of another processor than its own under the emulator.
+unsigned elf_machine(const std::string& path);
+inline constexpr unsigned elf_x86_64 = 62;
+inline constexpr unsigned elf_aarch64 = 183;
 
 // Whether a tool is on the PATH.
 bool have_tool(const std::string& name);

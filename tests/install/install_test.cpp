@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,15 +15,15 @@
 
 namespace {
 
-using install_tests::built_programs;
+using install_tests::programs;
 using install_tests::run_command;
 namespace fs = std::filesystem;
 
 const std::string release_build = DAYSTEP_RELEASE_BUILD;
 
-// Runs each built program from its place under root/bin on its one input.
+// Runs each program from its place under root/bin on its one input.
 void expect_programs_run(const std::string& bin) {
-    for (const auto& program : built_programs()) {
+    for (const auto& program : programs) {
         SCOPED_TRACE(program.name);
         harness::run_options options;
         options.stdin_bytes = program.input;
@@ -40,9 +41,9 @@ std::set<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-std::set<std::string> built_names() {
+std::set<std::string> program_names() {
     std::set<std::string> names;
-    for (const auto& program : built_programs()) names.insert(program.name);
+    for (const auto& program : programs) names.insert(program.name);
     return names;
 }
 
@@ -57,8 +58,8 @@ protected:
 
 TEST_F(installed_to_a_prefix, holds_each_built_program_its_page_and_the_documents) {
     const std::string& root = prefix.path();
-    EXPECT_EQ(names_in(root + "/bin"), built_names());
-    for (const auto& name : built_names())
+    EXPECT_EQ(names_in(root + "/bin"), program_names());
+    for (const auto& name : program_names())
         EXPECT_TRUE(fs::is_regular_file(root + "/share/man/man1/" + name + ".1.gz")) << name;
     EXPECT_TRUE(fs::is_regular_file(root + "/share/doc/daystep/README.md"));
     EXPECT_TRUE(fs::is_regular_file(root + "/share/doc/daystep/LICENSE"));
@@ -69,7 +70,7 @@ TEST_F(installed_to_a_prefix, programs_run) { expect_programs_run(prefix.path() 
 TEST_F(installed_to_a_prefix, man_finds_and_renders_each_page_without_a_warning) {
     REQUIRE_TOOL("man");
     const std::string pages = prefix.path() + "/share/man";
-    for (const auto& name : built_names()) {
+    for (const auto& name : program_names()) {
         SCOPED_TRACE(name);
         auto where = run_command({"man", "-M", pages, "-w", name});
         EXPECT_EQ(where.output, pages + "/man1/" + name + ".1.gz\n");
@@ -114,6 +115,19 @@ TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
     EXPECT_EQ(control.find("\nPre-Depends:"), std::string::npos) << control;
 }
 
+// The package's architecture is that of its programs, not of the machine that built it: amd64,
+// or arm64 for the cross-built ARM programs.
+TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
+    REQUIRE_TOOL("dpkg-deb");
+    const std::map<unsigned, std::string> debian_names = {{harness::elf_x86_64, "amd64"},
+                                                          {harness::elf_aarch64, "arm64"}};
+    const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
+    ASSERT_EQ(debian_names.count(machine), 1u) << machine;
+    const std::string architecture = debian_names.at(machine);
+    EXPECT_EQ(field("Architecture"), architecture + "\n");
+    EXPECT_EQ(fs::path(package).filename(), "daystep_" DAYSTEP_VERSION "_" + architecture + ".deb");
+}
+
 TEST_F(debian_package, lists_the_programs_their_pages_and_the_debian_documents) {
     REQUIRE_TOOL("dpkg-deb");
     auto listing = run_command({"dpkg-deb", "--contents", package});
@@ -126,8 +140,8 @@ TEST_F(debian_package, lists_the_programs_their_pages_and_the_debian_documents) 
         paths.insert(path);
         if (path.rfind("./usr/bin/", 0) == 0 && path.back() != '/') programs.insert(path.substr(10));
     }
-    EXPECT_EQ(programs, built_names());
-    for (const auto& name : built_names())
+    EXPECT_EQ(programs, program_names());
+    for (const auto& name : program_names())
         EXPECT_TRUE(paths.count("./usr/share/man/man1/" + name + ".1.gz")) << name;
     for (const char* document : {"copyright", "changelog.gz", "README.md", "LICENSE"})
         EXPECT_TRUE(paths.count(std::string("./usr/share/doc/daystep/") + document)) << document;
@@ -161,7 +175,7 @@ TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
         }
     }
     EXPECT_EQ(unexpected, "") << checked.output;
-    EXPECT_EQ(overridden, static_cast<int>(built_names().size())) << checked.output;
+    EXPECT_EQ(overridden, static_cast<int>(program_names().size())) << checked.output;
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // manual page must name (every status the program's tests produce).
 #pragma once
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -31,14 +29,5 @@ inline const std::vector<program> programs = {
     {"fill300", "300", "( 0){300}", 0, dos_stream_statuses},
     {"realstep", "27", "", 0, {0, 255}},
 };
-
-// The programs of this checkout that the build under test has made, so that each program is
-// covered from the day it lands.
-inline std::vector<program> built_programs() {
-    std::vector<program> built;
-    for (const auto& p : programs)
-        if (access(harness::program_path(p.name).c_str(), X_OK) == 0) built.push_back(p);
-    return built;
-}
 
 }  // namespace install_tests

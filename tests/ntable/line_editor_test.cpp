@@ -61,11 +61,11 @@ TEST(ntable_line_editor, keys_edit_the_line_and_echo) {
         uint8_t buffer[128];
         screen::typed_line line = {buffer, 0};
         screen::window w = {80, 25, 1, 3};
-        screen::terminal_bytes echo = {};
+        screen::changes echo = {};
         screen::line_state state = screen::line_state::open;
         for (const key& k : row.keys) {
             ASSERT_EQ(state, screen::line_state::open);
-            echo.length = 0;
+            echo.count = 0;
             state = screen::take_key(line, k, w, echo);
         }
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), line.length), row.line);
@@ -81,9 +81,9 @@ TEST(ntable_line_editor, ignored_keys_send_nothing) {
         uint8_t buffer[128];
         screen::typed_line line = {buffer, 0};
         screen::window w = {80, 25, 1, 3};
-        screen::terminal_bytes echo = {};
+        screen::changes echo = {};
         screen::take_key(line, k, w, echo);
-        EXPECT_EQ(echo.length, 0) << "code " << int(k.code);
+        EXPECT_EQ(echo.count, 0) << "code " << int(k.code);
     }
 }
 

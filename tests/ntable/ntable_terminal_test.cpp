@@ -7,13 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/harness/run_program.h"
 #include "tests/ntable/cp437_glyphs.h"
+#include "tests/ntable/screen_table.h"
 #include "tests/ntable/tmux_pane.h"
 
 namespace {
@@ -59,36 +59,42 @@ void check_typed_runs(const std::vector<typed_case>& table) {
     }
 }
 
-TEST(ntable_terminal, the_answer_table_and_values_outside_it) {
-    REQUIRE_TOOL("tmux");
-    const struct {
-        const char* typed;
-        const char* answer;
-    } answers[] = {{"1", "0"},     {"2", "1"},      {"3", "2"},  {"4", "4"},  {"5", "9"},
-                   {"6", "12"},    {"7", "24"},     {"8", "32"}, {"9", "47"}, {"0", "0"},
-                   {"10", "0"},    {"80", "0"},     {"-7", "0"}, {"65538", "1"}, {"65545", "47"},
-                   {"-65534", "1"}};
-    std::vector<typed_case> table;
-    for (const auto& row : answers)
-        table.push_back({row.typed, {row.typed, "@Enter"}, {std::string("N=") + row.typed, row.answer}, {3, 1}});
-    check_typed_runs(table);
+// The tmux keys of a case of the shared table: a key by its tmux name, Ctrl-Break as the
+// terminal's quit key, Ctrl-backslash.
+std::vector<std::string> tmux_script(const std::vector<ntable_tests::table_key>& keys) {
+    std::vector<std::string> script;
+    for (const auto& k : keys) {
+        switch (k.what) {
+            case ntable_tests::table_key::characters: script.push_back(k.text); break;
+            case ntable_tests::table_key::named: script.push_back(k.text == "Break" ? "@C-\\" : "@" + k.text); break;
+            case ntable_tests::table_key::wait:
+                script.push_back("=" + std::to_string(k.row) + "," + std::to_string(k.column));
+                break;
+        }
+    }
+    return script;
 }
 
-TEST(ntable_terminal, editing_keys_and_ignored_keys) {
+// The shared screens (screens.tsv): the answer table, the editing keys and the ignored keys, an
+// empty line, the 126-character limit, the report of an invalid number below the typed line,
+// Ctrl-Break while typing and while waiting.
+TEST(ntable_terminal, the_screens_of_the_shared_table) {
     REQUIRE_TOOL("tmux");
-    check_typed_runs({
-        {"blanks before the number, the rest of the line discarded", {" 7 x", "@Enter"}, {"N= 7 x", "24"}, {3, 1}},
-        {"Backspace", {"4", "@BSpace", "8", "@Enter"}, {"N=8", "32"}, {3, 1}},
-        {"Ctrl-Z is ignored", {"@C-z", "3", "@Enter"}, {"N=3", "2"}, {3, 1}},
-        {"Ctrl-C is ignored and the program runs on", {"@C-c", "6", "@Enter"}, {"N=6", "12"}, {3, 1}},
-        {"Tab is ignored", {"@Tab", "8", "@Enter"}, {"N=8", "32"}, {3, 1}},
-        {"arrows and function keys are ignored", {"@Left", "@Up", "@F1", "@Home", "@F12", "5", "@Enter"},
-         {"N=5", "9"}, {3, 1}},
-        {"a lone ESC is ignored", {"@Escape", "9", "@Enter"}, {"N=9", "47"}, {3, 1}},
-        {"Enter alone first", {"@Enter", "=2,1", "6", "@Enter"}, {"N=", "6", "12"}, {4, 1}},
-        {"126 characters at most: a 127th is not taken", {blanks(125) + "7", "5", "@Enter"},
-         {"N=", blanks(47) + "7", "24"}, {4, 1}},
-    });
+    for (const auto& row : ntable_tests::screen_table()) {
+        SCOPED_TRACE(row.name);
+        tmux_pane pane(80, 25, ntable);
+        ASSERT_TRUE(pane.wait_for_prompt()) << shown(pane.screen());
+        ntable_tests::play(pane, tmux_script(row.keys));
+        EXPECT_EQ(pane.wait_for_exit(), row.status);
+        std::vector<std::string> screen = pane.screen();
+        std::vector<std::string> expected = whole_screen(row.rows, 25);
+        // A report's place stands as shown where the row matches, so that only the rows that
+        // differ show in a failure.
+        for (size_t i = 0; i < expected.size() && i < screen.size(); ++i)
+            if (ntable_tests::row_matches(expected[i], screen[i])) expected[i] = screen[i];
+        EXPECT_EQ(shown(screen), shown(expected));
+        EXPECT_EQ(pane.cursor(), (cell{row.row, row.column}));
+    }
 }
 
 // Typed glyphs come back as their code page 437 codes and are echoed as the same glyphs, one
@@ -113,46 +119,16 @@ TEST(ntable_terminal, typed_characters_beyond_ascii_echo_as_glyphs) {
     });
 }
 
-TEST(ntable_terminal, an_invalid_number_is_reported_below_the_typed_line) {
+// Ctrl-Break as the signal sent by another process (the quit key is in the shared table).
+TEST(ntable_terminal, sigint_from_another_process_is_ctrl_break) {
     REQUIRE_TOOL("tmux");
     tmux_pane pane(80, 25, ntable);
     ASSERT_TRUE(pane.wait_for_prompt());
-    ntable_tests::play(pane, {"abc", "@Enter"});
-    EXPECT_EQ(pane.wait_for_exit(), 106);
-    auto rows = pane.screen();
-    ASSERT_EQ(rows.size(), 25u);
-    EXPECT_EQ(rows[0], "N=abc");
-    EXPECT_TRUE(std::regex_match(rows[1], std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-        << rows[1];
-    EXPECT_EQ(shown({rows.begin() + 2, rows.end()}), shown(whole_screen({}, 23)));
-    EXPECT_EQ(pane.cursor(), (cell{3, 1}));
-}
-
-TEST(ntable_terminal, ctrl_break_writes_caret_c_and_ends_with_255) {
-    REQUIRE_TOOL("tmux");
-    const struct {
-        const char* name;
-        const char* typed;
-        bool quit_key;  // else SIGINT from another process
-    } table[] = {
-        {"Ctrl-\\ while typing", "12", true},
-        {"Ctrl-\\ while waiting", "", true},
-        {"kill -INT while typing", "12", false},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        tmux_pane pane(80, 25, ntable);
-        ASSERT_TRUE(pane.wait_for_prompt());
-        if (*row.typed != 0) ntable_tests::play(pane, {row.typed, "=1,5"});
-        if (row.quit_key) {
-            pane.press({"C-\\"});
-        } else {
-            kill(pane.program_pid(), SIGINT);
-        }
-        EXPECT_EQ(pane.wait_for_exit(), 255);
-        EXPECT_EQ(shown(pane.screen()), shown(whole_screen({std::string("N=") + row.typed + "^C"}, 25)));
-        EXPECT_EQ(pane.cursor(), (cell{2, 1}));
-    }
+    ntable_tests::play(pane, {"12", "=1,5"});
+    kill(pane.program_pid(), SIGINT);
+    EXPECT_EQ(pane.wait_for_exit(), 255);
+    EXPECT_EQ(shown(pane.screen()), shown(whole_screen({"N=12^C"}, 25)));
+    EXPECT_EQ(pane.cursor(), (cell{2, 1}));
 }
 
 std::string file_content(const std::string& path) {

@@ -1,14 +1,18 @@
-// The screen model against a reference terminal: after every change the model's cursor must be
-// the terminal's, out of any pending wrap, and the cells must be what the rules say: wrapping at
-// the right edge at once, CR, LF, scrolling at the bottom with a blank row, backing up across
-// rows, clearing, and a change of size.
+// The screen model through its two drawings: on a reference terminal (ECMA-48), where after every
+// change the model's cursor must be the terminal's, out of any pending wrap, and on a text page
+// in memory (BIOS), where it must be the page's; on both the cells must be what the rules say:
+// wrapping at the right edge at once, CR, LF, scrolling at the bottom with a blank row, backing up
+// across rows, clearing, and (on the terminal) a change of size.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "programs/ntable/cp437.h"
+#include "programs/ntable/bios_drawing.h"
+#include "programs/ntable/ecma48_drawing.h"
 #include "programs/ntable/screen_model.h"
+#include "tests/ntable/fake_video.h"
 #include "tests/ntable/reference_terminal.h"
 
 namespace {
@@ -28,40 +32,53 @@ const step back_up = {step::back, ""};
 const step clear = {step::clear, ""};
 step new_size(int columns, int rows) { return {step::size, "", columns, rows}; }
 
-// The model on a terminal of a given size; every change is checked against the terminal.
+// Applies one step to the model, drawing after each operation; `resize` gives the screen a new
+// size first (0 where none is reported: 80 by 25).
+template <typename Draw, typename Resize>
+void apply_step(const step& s, screen::window& w, screen::changes& made, Draw draw, Resize resize) {
+    switch (s.what) {
+        case step::write:
+            for (char c : s.bytes) {
+                screen::write_byte(w, static_cast<uint8_t>(c), made);
+                ASSERT_LE(made.count, screen::most_changes);
+                draw();
+            }
+            return;
+        case step::back: screen::back_up(w, made); break;
+        case step::clear: screen::clear_window(w, made); break;
+        case step::size:
+            if constexpr (!std::is_same_v<Resize, std::nullptr_t>)
+                resize(s.columns == 0 ? 80 : s.columns, s.rows == 0 ? 25 : s.rows);
+            screen::size_window(w, static_cast<uint16_t>(s.columns), static_cast<uint16_t>(s.rows), made);
+            break;
+    }
+    ASSERT_LE(made.count, screen::most_changes);
+    draw();
+}
+
+// The model drawn by the ECMA-48 drawing on a terminal of a given size; every change is checked
+// against the terminal.
 class model_on_terminal {
 public:
     model_on_terminal(int columns, int rows) : terminal_(columns, rows) {
-        screen::start_window(window_, static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), bytes_);
-        send();
+        screen::start_window(window_, static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), made_);
+        draw();
     }
 
-    void apply(const step& s) {
-        switch (s.what) {
-            case step::write:
-                for (char c : s.bytes) {
-                    screen::write_byte(window_, static_cast<uint8_t>(c), bytes_);
-                    send();
-                }
-                return;
-            case step::back: screen::back_up(window_, bytes_); break;
-            case step::clear: screen::clear_window(window_, bytes_); break;
-            case step::size:
-                terminal_.resize(s.columns == 0 ? 80 : s.columns, s.rows == 0 ? 25 : s.rows);
-                screen::size_window(window_, static_cast<uint16_t>(s.columns), static_cast<uint16_t>(s.rows), bytes_);
-                break;
-        }
-        send();
-    }
+    void apply(const step& s) { apply_step(s, window_, made_, [&] { draw(); }, [&](int columns, int rows) {
+        terminal_.resize(columns, rows);
+    }); }
 
     const screen::window& window() const { return window_; }
-    const reference_terminal& terminal() const { return terminal_; }
+    std::string row_text(int row) const { return terminal_.row_text(row); }
 
 private:
-    void send() {
-        ASSERT_LE(bytes_.length, screen::largest_change);
-        terminal_.take(bytes_.bytes, bytes_.length);
-        bytes_.length = 0;
+    void draw() {
+        screen::ecma48::terminal_bytes bytes = {};
+        screen::ecma48::draw(made_, bytes);
+        made_.count = 0;
+        ASSERT_LE(bytes.length, screen::ecma48::largest_change);
+        terminal_.take(bytes.bytes, bytes.length);
         EXPECT_EQ(terminal_.row(), window_.row) << "the terminal's cursor row";
         EXPECT_EQ(terminal_.column(), window_.column) << "the terminal's cursor column";
         EXPECT_FALSE(terminal_.pending_wrap());
@@ -69,8 +86,41 @@ private:
     }
 
     screen::window window_ = {};
-    screen::terminal_bytes bytes_ = {};
+    screen::changes made_ = {};
     reference_terminal terminal_;
+};
+
+constexpr uint8_t text_attribute = 0x1E;
+
+// The model drawn by the BIOS drawing on a text page in memory, blank in the text attribute; after
+// every change the page's cursor must be the model's.
+class model_on_text_page {
+public:
+    model_on_text_page(int columns, int rows) {
+        ntable_tests::page.fill(columns, rows, ' ', text_attribute);
+        screen::start_window(window_, static_cast<uint16_t>(columns), static_cast<uint16_t>(rows), made_);
+        draw();
+    }
+
+    void apply(const step& s) { apply_step(s, window_, made_, [&] { draw(); }, nullptr); }
+
+    const screen::window& window() const { return window_; }
+    std::string row_text(int row) const {
+        char text[ntable_tests::fake_page::most_columns * 3];
+        return std::string(text, static_cast<size_t>(ntable_tests::page.row_text(row - 1, text)));
+    }
+
+private:
+    void draw() {
+        screen::bios::draw(made_, text_attribute);
+        made_.count = 0;
+        EXPECT_EQ(ntable_tests::page.cursor_row + 1, window_.row) << "the page's cursor row";
+        EXPECT_EQ(ntable_tests::page.cursor_column + 1, window_.column) << "the page's cursor column";
+        EXPECT_EQ(ntable_tests::page.faults, 0);
+    }
+
+    screen::window window_ = {};
+    screen::changes made_ = {};
 };
 
 struct model_case {
@@ -81,8 +131,7 @@ struct model_case {
     int row, column;                  // the cursor at the end
 };
 
-TEST(ntable_screen_model, cursor_rules_and_what_the_terminal_shows) {
-    const model_case table[] = {
+const std::vector<model_case> model_table = {
         {"text moves the cursor on", 4, 3, {text("ab")}, {"ab", "", ""}, 1, 3},
         {"the last column wraps at once", 4, 3, {text("abcd")}, {"abcd", "", ""}, 2, 1},
         {"writing goes on at the next row", 4, 3, {text("abcdefghij")}, {"abcd", "efgh", "ij"}, 3, 3},
@@ -108,19 +157,52 @@ TEST(ntable_screen_model, cursor_rules_and_what_the_terminal_shows) {
         {"no size reported is 80 by 25", 4, 3, {new_size(0, 0), text(std::string(79, '-') + "ab")},
          {std::string(79, '-') + "a", "b"},
          2, 2},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        model_on_terminal model(row.columns, row.rows);
-        for (const auto& s : row.steps) model.apply(s);
-        std::vector<std::string> shown;
-        for (int r = 1; r <= model.window().rows; ++r) shown.push_back(model.terminal().row_text(r));
-        std::vector<std::string> expected = row.screen;
-        expected.resize(shown.size());
-        EXPECT_EQ(shown, expected);
-        EXPECT_EQ(model.window().row, row.row);
-        EXPECT_EQ(model.window().column, row.column);
-    }
+};
+
+template <typename Model>
+void check_model_case(const model_case& row) {
+    SCOPED_TRACE(row.name);
+    Model model(row.columns, row.rows);
+    for (const auto& s : row.steps) model.apply(s);
+    std::vector<std::string> shown;
+    for (int r = 1; r <= model.window().rows; ++r) shown.push_back(model.row_text(r));
+    std::vector<std::string> expected = row.screen;
+    expected.resize(shown.size());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(model.window().row, row.row);
+    EXPECT_EQ(model.window().column, row.column);
+}
+
+bool changes_size(const model_case& row) {
+    for (const auto& s : row.steps)
+        if (s.what == step::size) return true;
+    return false;
+}
+
+TEST(ntable_screen_model, cursor_rules_and_what_the_terminal_shows) {
+    for (const auto& row : model_table) check_model_case<model_on_terminal>(row);
+}
+
+// The same rules on the BIOS text screen, whose size never changes while the program runs.
+TEST(ntable_screen_model, cursor_rules_and_what_the_text_page_shows) {
+    for (const auto& row : model_table)
+        if (!changes_size(row)) check_model_case<model_on_text_page>(row);
+}
+
+// On the text page every cell that the program writes or blanks is in the text attribute, also
+// where the screen held other characters in another colour before; the cursor is where the
+// model's is. The clear, a wrap, a scroll and a back-up over the row above.
+TEST(ntable_screen_model, the_text_page_is_drawn_in_the_text_attribute) {
+    using ntable_tests::page;
+    model_on_text_page model(4, 3);
+    page.fill(4, 3, 'x', 0x47);  // as the screen was before the program
+    for (const step& s : {clear, text("N=1234567"), back_up, back_up, text("\nab")}) model.apply(s);
+    EXPECT_EQ(model.row_text(1), "345");
+    EXPECT_EQ(model.row_text(2), "   a");
+    EXPECT_EQ(model.row_text(3), "b");
+    EXPECT_EQ(model.window().row, 3);
+    EXPECT_EQ(model.window().column, 2);
+    for (int i = 0; i < page.columns * page.rows; ++i) EXPECT_EQ(page.cells[i] >> 8, text_attribute);
 }
 
 // Input safety: whatever byte is written, the terminal gets one glyph in one cell, never a raw

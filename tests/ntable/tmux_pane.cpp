@@ -1,5 +1,7 @@
 #include "tests/ntable/tmux_pane.h"
 
+#include "tests/harness/run_program.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -83,7 +85,8 @@ tmux_pane::tmux_pane(int columns, int rows, const std::string& program, const jo
                                              "set -g status off\n";
     run_command({"tmux", "-S", socket_, "-f", folder_ + "/tmux.conf", "new-session", "-d", "-x",
                  std::to_string(columns), "-y", std::to_string(rows), "-s", "job", "bash",
-                 job_script(), folder_, program, streams.input, streams.output});
+                 job_script(), folder_, program, streams.input, streams.output,
+                 harness::emulator()});
 }
 
 tmux_pane::~tmux_pane() {

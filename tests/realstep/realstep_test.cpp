@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/dos/case_runs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -46,6 +47,10 @@ TEST(realstep, reads_nothing_writes_nothing_and_ends_0) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "");
     }
+}
+
+TEST(realstep, the_case_table_over_pipes_files_and_a_terminal) {
+    dos_cases::expect_table_everywhere("realstep");
 }
 
 TEST(realstep, makes_no_read_or_write_call) {

@@ -64,9 +64,10 @@ private:
     bool mounted_ = false;
 };
 
-// A shell that starts the program with its descriptors changed by redirections.
+// A shell that starts the program with its descriptors changed by redirections (the program
+// after an emulator, where the harness puts one).
 std::vector<std::string> started_with(const std::string& redirections) {
-    return {"sh", "-c", "exec \"$0\" " + redirections};
+    return {"sh", "-c", "exec \"$0\" \"$@\" " + redirections};
 }
 
 bool reads(const stressed_program& program) { return !program.number.empty(); }

@@ -1,5 +1,9 @@
 // The programs that read standard input, given a gibibyte of blanks before the number: the answer
 // is the same, and so is the program's peak memory, since its buffers are fixed.
+//
+// Label not-emulated: under an emulator the peak memory seen is the emulator's own, which grows
+// with the code it has translated (a gibibyte run takes paths a short one does not), so the ARM
+// build's tests leave this out.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

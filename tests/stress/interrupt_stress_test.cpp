@@ -2,6 +2,12 @@
 // open, so that many signals meet a waiting program and some a computing or writing one. A DOS-style program ends with 255 and a prefix of its answer, zembra with run-time error
 // 217 and its report; a run whose exit path had begun keeps all of its answer and status 0. No
 // byte is lost from the middle or written twice, and no run hangs.
+//
+// Label not-emulated: a signal comes at any moment after the program's handler is in place, which
+// the harness sees in the handler mask of /proc. An emulator catches every signal from its first
+// instant, so under one that moment cannot be seen: a signal sent before the program installs
+// its handler meets the default action and ends the run. The ARM build's tests leave this out;
+// its interrupt cases that meet a program blocked in its read run there.
 #include <gtest/gtest.h>
 #include <signal.h>
 

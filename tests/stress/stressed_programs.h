@@ -40,12 +40,10 @@ inline const std::vector<stressed_program>& all_programs() {
     return programs;
 }
 
-// The programs of this checkout that the build has made (DAYSTEP_STRESSED_PROGRAMS).
+// Every stressed program, or those that read a number.
 inline std::vector<stressed_program> stressed(bool readers_only) {
     std::vector<stressed_program> chosen;
-    const std::string built = "," DAYSTEP_STRESSED_PROGRAMS ",";
     for (const auto& program : all_programs()) {
-        if (built.find("," + program.name + ",") == std::string::npos) continue;
         if (readers_only && program.number.empty()) continue;
         chosen.push_back(program);
     }

@@ -1,20 +1,16 @@
 // zembra's Windows builds (32-bit and 64-bit, from the windows-i686 and windows-x86_64 presets)
 // run under Wine: the shared case table over files and pipes, failing streams, a processor fault
-// through the exception filter, the report's places, and the libraries the programs import.
-#include <fcntl.h>
+// through the exception filter, the report's places, control-C, and the libraries the programs
+// import.
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <string.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <tuple>
 
 #include "tests/harness/run_program.h"
+#include "tests/wine/wine_runs.h"
 #include "tests/zembra/case_table.h"
 
 namespace {
@@ -22,62 +18,12 @@ namespace {
 using harness::input_kind;
 using harness::output_kind;
 using harness::run_options;
+using wine::i686;
+using wine::under_wine;
+using wine::windows_build;
+using wine::windows_program;
+using wine::x86_64;
 using zembra_cases::reported_error;
-
-struct windows_build {
-    const char* name;    // the preset's architecture, windows-<name>
-    const char* target;  // the cross toolchain's target
-    const char* loader;  // Wine's loader for the programs' word size
-};
-
-const windows_build i686{"i686", "i686-w64-mingw32", "/usr/lib/wine/wine"};
-const windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/wine/wine64"};
-
-// Shown in the names of the parameterised tests.
-void PrintTo(const windows_build& build, std::ostream* out) { *out << build.name; }
-
-std::string windows_program(const windows_build& build, const std::string& name) {
-    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
-}
-
-const std::string wine_prefix = DAYSTEP_WINE_PREFIX;
-
-// Makes this build's Wine prefix once (15 to 30 s). The test processes that CTest runs side by
-// side take a lock, so only the first makes it and the others wait for it. Wine's .NET and HTML
-// engines are left out: nothing here needs them, and their installers would ask on a display.
-bool make_wine_prefix() {
-    const std::string ready = wine_prefix + "/made";
-    int lock = open((wine_prefix + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (lock < 0 || flock(lock, LOCK_EX) != 0) return false;
-    bool made = access(ready.c_str(), F_OK) == 0;
-    if (!made) {
-        const std::string environment = "WINEPREFIX='" + wine_prefix + "' WINEDEBUG=-all ";
-        const std::string command = environment + "WINEDLLOVERRIDES='mscoree,mshtml=' " +
-                                    "wineboot -i >/dev/null 2>&1 && " + environment +
-                                    "wineserver -w && touch '" + ready + "'";
-        made = system(command.c_str()) == 0;
-    }
-    close(lock);
-    return made;
-}
-
-// Everything a run under Wine needs but the streams. A cold start of Wine (its server and
-// services) can take seconds on a busy machine, hence the generous time limit.
-run_options under_wine(const windows_build& build) {
-    run_options options;
-    options.launcher = {build.loader};
-    options.environment = {"WINEPREFIX=" + wine_prefix, "WINEDEBUG=-all"};
-    options.timeout_ms = 120000;
-    return options;
-}
-
-// Skips (or, with CI=true, fails) when Wine or the Windows build is missing; then makes the prefix.
-#define REQUIRE_WINE_AND(build, program)                                         \
-    do {                                                                         \
-        REQUIRE_TOOL((build).loader);                                            \
-        REQUIRE_TOOL(program);                                                   \
-        ASSERT_TRUE(make_wine_prefix()) << "no Wine prefix at " << wine_prefix;  \
-    } while (0)
 
 struct report {
     int error = -1;  // -1 when the bytes are not exactly one report
@@ -95,39 +41,8 @@ report read_report(const std::string& out) {
     return r;
 }
 
-// The size of a program's image in memory, from its PE header: every offset into the image lies
-// below it.
-uint32_t image_size(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    auto word_at = [&](size_t at) {
-        uint32_t word = 0;
-        if (at + 4 <= bytes.size()) memcpy(&word, bytes.data() + at, 4);
-        return word;
-    };
-    const uint32_t pe_header = word_at(0x3C);
-    // The signature (4 bytes) and the file header (20), then the optional header, whose
-    // SizeOfImage is at 56 in the 32-bit and the 64-bit form alike.
-    return word_at(pe_header + 4 + 20 + 56);
-}
-
-struct stream_pairing {
-    const char* name;
-    input_kind input;
-    output_kind output;
-};
-
-void PrintTo(const stream_pairing& pairing, std::ostream* out) { *out << pairing.name; }
-
-const stream_pairing pairings[] = {
-    {"pipe_to_pipe", input_kind::bytes, output_kind::pipe},
-    {"file_to_file", input_kind::file, output_kind::file},
-    {"file_to_pipe", input_kind::file, output_kind::pipe},
-    {"pipe_to_file", input_kind::bytes, output_kind::file},
-};
-
 class zembra_case_table
-    : public ::testing::TestWithParam<std::tuple<windows_build, stream_pairing>> {};
+    : public ::testing::TestWithParam<std::tuple<windows_build, wine::stream_pairing>> {};
 
 TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
     const auto& [build, pairing] = GetParam();
@@ -145,7 +60,7 @@ TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
 
 INSTANTIATE_TEST_SUITE_P(
     windows, zembra_case_table,
-    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(pairings)),
+    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
@@ -200,7 +115,7 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
     EXPECT_EQ(again.caller, invalid.caller);
     EXPECT_NE(overflow.place, invalid.place);
     EXPECT_EQ(overflow.caller, invalid.caller);  // both raised in the main body
-    const uint32_t size = image_size(zembra);
+    const uint32_t size = wine::image_size(zembra);
     EXPECT_LT(invalid.place, size);
     EXPECT_LT(overflow.place, size);
     EXPECT_LT(invalid.caller, size);
@@ -209,23 +124,34 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
 TEST_P(zembra_under_wine, program_imports_only_system_libraries) {
     const windows_build& build = GetParam();
     const std::string zembra = windows_program(build, "zembra");
-    const std::string objdump = std::string(build.target) + "-objdump";
-    REQUIRE_TOOL(objdump);
+    REQUIRE_TOOL(std::string(build.target) + "-objdump");
     REQUIRE_TOOL(zembra);
-    FILE* listing = popen((objdump + " -p '" + zembra + "'").c_str(), "r");
-    ASSERT_NE(listing, nullptr);
-    std::set<std::string> imported;
-    const std::regex import_line("DLL Name: (\\S+)");
-    char line[512];
-    while (fgets(line, sizeof line, listing) != nullptr) {
-        std::cmatch match;
-        if (std::regex_search(line, match, import_line)) imported.insert(match[1]);
-    }
-    ASSERT_EQ(pclose(listing), 0);
-    // The kernel's own interface and the C run-time library that ships with Windows.
-    const std::set<std::string> system_libraries = {"KERNEL32.dll", "msvcrt.dll"};
+    const std::set<std::string> imported = wine::imported_libraries(build, zembra);
     EXPECT_FALSE(imported.empty());
-    for (const auto& library : imported) EXPECT_TRUE(system_libraries.count(library)) << library;
+    for (const auto& library : imported) EXPECT_TRUE(wine::system_libraries.count(library)) << library;
+}
+
+// Wine turns SIGINT into the console control-C event (a thread of its own runs the control
+// handlers), so it stands for Ctrl-C here. The signal comes while zembra waits in its read for
+// input that arrives later: the control handler takes the exit path, so the number that comes
+// afterwards is never counted. Wine cannot show that this ends the wait at once: a thread that
+// calls ExitProcess under Wine leaves the process until the main thread's read returns.
+TEST_P(zembra_under_wine, control_c_while_waiting_in_a_read_is_error_217) {
+    const windows_build& build = GetParam();
+    const std::string zembra = windows_program(build, "zembra");
+    REQUIRE_WINE_AND(build, zembra);
+    run_options options = under_wine(build);
+    options.chunks = {{"27", 3000}};
+    bool reading = false;
+    options.on_started = [&](pid_t pid) {
+        reading = wine::wait_until_reading(build, pid, 256, 60000);
+        if (reading) kill(pid, SIGINT);
+    };
+    auto result = harness::run(zembra, options);
+    ASSERT_TRUE(reading) << "zembra never waited in its read";
+    EXPECT_EQ(result.status, 217);
+    EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
+    EXPECT_EQ(result.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(windows, zembra_under_wine, ::testing::Values(i686, x86_64),

@@ -4,23 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 
 namespace zembra_cases {
 
-struct row {
-    std::string input;
-    std::string output;   // the exact bytes, when no report is expected
-    int reported_error;   // the report's error number, or 0
-    int status;
-};
+using row = harness::case_row;
 
 // Standard streams that fail, with the status zembra ends with when its input is "27"; a report
 // is looked for where the output is a pipe.
@@ -43,27 +36,7 @@ inline constexpr failing_stream failing_streams[] = {
     {"input closed", harness::input_kind::closed, harness::output_kind::pipe, 106},
 };
 
-inline std::vector<row> load() {
-    std::ifstream file(DAYSTEP_SOURCE_DIR "/tests/zembra/cases.tsv");
-    if (!file) throw std::runtime_error("cases.tsv not found");
-    std::vector<row> rows;
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::stringstream fields(line);
-        std::string input, output, status;
-        std::getline(fields, input, '\t');
-        std::getline(fields, output, '\t');
-        std::getline(fields, status, '\t');
-        row r;
-        r.input = harness::unescaped(input);
-        r.status = std::stoi(status);
-        r.reported_error = output.rfind("report ", 0) == 0 ? std::stoi(output.substr(7)) : 0;
-        if (r.reported_error == 0) r.output = harness::unescaped(output);
-        rows.push_back(r);
-    }
-    return rows;
-}
+inline std::vector<row> load() { return harness::load_cases("zembra"); }
 
 // The four-line report that "report" in the table stands for: the error and its place, the place
 // again, the main body's caller, an empty line; each line ended by CR LF.

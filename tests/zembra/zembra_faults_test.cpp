@@ -1,14 +1,47 @@
-// A processor fault in a program on the Win32-style layer, from a fixture that divides by zero.
+// Processor faults in a program on the Win32-style layer, from fixtures that fault on purpose:
+// each is its run-time error with the four-line report, placed at the faulting instruction itself
+// (read back from the fixture's code). On 64-bit ARM a division by zero does not trap, so the
+// build puts a trap instruction before it, and the place is that trap.
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "tests/harness/code_at.h"
 #include "tests/harness/run_program.h"
 #include "tests/zembra/case_table.h"
 
-TEST(zembra_faults, division_by_zero_is_error_200_with_the_four_line_report) {
-    harness::run_options options;
-    options.stdin_bytes = "0";
-    auto result = harness::run(harness::fixture_path("win32_divide_by_zero"), options);
-    EXPECT_EQ(result.status, 200);
-    EXPECT_EQ(zembra_cases::reported_error(result.out), 200) << harness::escaped(result.out);
-    EXPECT_EQ(result.err, "");
+namespace {
+
+TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_faulting_instruction) {
+    const struct {
+        const char* fixture;
+        int error;
+        const char* instruction;          // at the place, on x86-64
+        const char* instruction_on_arm;  // on 64-bit ARM
+    } table[] = {
+        {"win32_divide_by_zero", 200, "idiv", "brk"},
+        {"win32_invalid_access", 216, "mov", "ldr"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.fixture);
+        const std::string fixture = harness::fixture_path(row.fixture);
+        harness::run_options options;
+        options.stdin_bytes = "0";
+        auto result = harness::run(fixture, options);
+        auto again = harness::run(fixture, options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.status, row.error);
+        EXPECT_EQ(zembra_cases::reported_error(result.out), row.error) << harness::escaped(result.out);
+        EXPECT_EQ(result.err, "");
+        std::smatch report;
+        ASSERT_TRUE(std::regex_match(result.out, report, zembra_cases::report_form));
+        EXPECT_EQ(again.out, result.out);  // the same place from run to run
+        if (!harness::have_tool("nm") || !harness::have_tool(harness::objdump_for(fixture))) continue;
+        const bool arm = harness::elf_machine(fixture) == harness::elf_aarch64;
+        EXPECT_EQ(harness::instruction_at(fixture, std::stoul(report[2], nullptr, 16)),
+                  arm ? row.instruction_on_arm : row.instruction)
+            << "at $" << report[2];
+    }
 }
+
+}  // namespace

@@ -105,7 +105,14 @@ void install_signals(const signal_events& events, unsigned faults, bool alternat
     sigaction(SIGPIPE, &action, nullptr);
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | (alternate_stack ? SA_ONSTACK : 0);
-    if (faults & fault_arithmetic) sigaction(SIGFPE, &action, nullptr);
+    if (faults & fault_arithmetic) {
+        sigaction(SIGFPE, &action, nullptr);
+#if defined(DAYSTEP_DIVISION_TRAP)
+        // Where an integer division by zero does not trap, the build puts a trap instruction
+        // before each one (a breakpoint: SIGTRAP at the trap), which is the division fault.
+        sigaction(SIGTRAP, &action, nullptr);
+#endif
+    }
     if (faults & fault_memory) {
         sigaction(SIGSEGV, &action, nullptr);
         sigaction(SIGBUS, &action, nullptr);

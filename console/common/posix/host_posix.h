@@ -32,7 +32,7 @@ struct signal_events {
 };
 
 enum fault_signals : unsigned {
-    fault_arithmetic = 1u,  // SIGFPE
+    fault_arithmetic = 1u,  // SIGFPE, and SIGTRAP where the build traps a division by zero
     fault_memory = 2u,      // SIGSEGV, SIGBUS, SIGILL
 };
 

@@ -1,13 +1,27 @@
 // The DOS services that the layer needs, as a thin interface: read from a handle, write to a
 // handle, "is this handle a character device", the keyboard-interrupt and division-fault
-// handlers, the image base that places are counted from, and the end of the process. Each system
-// has one implementation file beside this header; the layer above it includes no system header.
+// handlers and the vectors they replace, the report's place of a code address, the report line,
+// and the end of the process. Each system has one implementation file beside this header; the
+// layer above it includes no system header.
 //
 // Failures come back as DOS error numbers (0 means success), the numbers that land in
 // `io_result`, so that every implementation reports in the same terms.
+//
+// The keyboard interrupt, on every system:
+// - The system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the host's
+//   handler, which never acts at a moment the layer could not stand.
+// - While the layer waits in a read, the handler takes the exit path itself (events::interrupt),
+//   so that a read that would wait for ever ends at once: the read touches no output state.
+// - While the layer waits in a write, the write ends with what it took, and the layer acts on the
+//   interrupt when the write returns.
+// - At any other moment the handler only sets interrupt_waiting; every operation of the layer
+//   reads that flag (a load, not a call) and calls act_on_interrupt when it is set.
+// - Once the exit path has begun (begin_exit), a further interrupt changes nothing.
 #pragma once
 
 #include <stdint.h>
+
+#include "console/dos/code_place.h"
 
 namespace dos::host {
 
@@ -27,8 +41,9 @@ constexpr uint16_t cut_short_by_interrupt = 0xFFFF;
 // The handle is a character device (a console, a printer, the null device), not a file or pipe.
 bool is_char_device(uint16_t handle);
 
-// Code addresses are reported as offsets from this address.
-uintptr_t image_base();
+// The report's segment and offset of a code address: the same from run to run, wherever the
+// system loaded the program.
+code_place place_of(uintptr_t code_address);
 
 struct events {
     // The keyboard interrupt is acted on; does not return.
@@ -37,11 +52,15 @@ struct events {
     void (*division_fault)(uintptr_t place);
 };
 
+// Records the handlers that the layer's own replace, then installs the layer's.
 void install_handlers(const events& to_call);
 
+// Puts back every handler that install_handlers recorded, also any that other code installed
+// meanwhile; on the exit path, after the output is handed on and before the report.
+void restore_handlers();
+
 // Nonzero while a keyboard interrupt that arrived when the layer was not waiting in a read waits
-// to be acted on. Every operation of the layer reads it, a load rather than a call, and calls
-// act_on_interrupt when it is set.
+// to be acted on.
 extern volatile int interrupt_waiting;
 
 // Acts on a keyboard interrupt that arrived while the layer was not waiting.
@@ -49,6 +68,9 @@ extern volatile int interrupt_waiting;
 
 // From here on a keyboard interrupt changes nothing.
 void begin_exit();
+
+// The report line, its CR LF included, to standard output; a failure of it changes nothing.
+void write_report(const uint8_t* line, uint16_t length);
 
 [[noreturn]] void exit_process(uint8_t status);
 

@@ -111,18 +111,30 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
 
 bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
 
-uintptr_t image_base() { return px::image_base(); }
+code_place place_of(uintptr_t code_address) {
+    return place_in_image(code_address - px::image_base());
+}
 
-// SIGFPE only: every arithmetic fault of these programs is the division fault.
+// SIGFPE only (and the trap before a division by zero, where the build puts one): every
+// arithmetic fault of these programs is the division fault.
 void install_handlers(const events& to_call) {
     layer_events = to_call;
     px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
                         /*alternate_stack=*/false);
 }
 
+// A Linux process's dispositions end with it: nothing was recorded, so nothing is put back.
+void restore_handlers() {}
+
 void act_on_interrupt() { px::act_on_interrupt(); }
 
 void begin_exit() { px::begin_exit(); }
+
+// One write: the one-character calls of DOS only pass its keyboard check, which Linux lacks.
+void write_report(const uint8_t* line, uint16_t length) {
+    size_t written = 0;
+    px::write_fd(1, line, length, &written);
+}
 
 void exit_process(uint8_t status) { px::exit_process(status); }
 

@@ -48,6 +48,9 @@ uint16_t fault_error(const px::fault_info& fault) {
             default: return 200;  // FPE_INTDIV, FPE_FLTDIV and any other
         }
     }
+    // The trap that the build puts before an integer division by zero where the processor's
+    // division does not trap (only such builds catch SIGTRAP).
+    if (fault.signal == SIGTRAP) return 200;
     // A segmentation fault close to the stack pointer is the stack running into its guard page.
     constexpr uintptr_t near_stack = 64 * 1024;
     if (fault.signal == SIGSEGV && fault.address + near_stack >= fault.sp &&

@@ -1,0 +1,110 @@
+#include "console/common/windows/host_windows.h"
+
+#include <windows.h>
+
+namespace common::windows {
+namespace {
+
+// Before install_handlers, a noticed interrupt lands here.
+volatile int noticed_before_install;
+handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
+unsigned interrupt_events_taken;
+
+enum phase : LONG {
+    running,            // the main thread runs the layer
+    waiting_in_read,    // the main thread waits in ReadFile and touches nothing else
+    interrupt_noticed,  // an interrupt waits for the layer's next operation
+    taken_by_handler,   // the control handler runs the exit path
+    exit_begun,         // the exit path runs: a control event changes nothing
+};
+
+volatile LONG current_phase;
+
+// Sets the phase to next if it is expected; false when the other thread changed it first.
+bool change_phase(phase expected, phase next) {
+    return InterlockedCompareExchange(&current_phase, next, expected) == expected;
+}
+
+// How long a console read that a control event aborted waits for the control handler, which the
+// system starts on its own thread a moment later. A read aborted with no event behind it is the
+// end of the input once the wait is over.
+constexpr DWORD control_handler_delay_ms = 250;
+
+bool is_interrupt(DWORD event) {
+    return (event == CTRL_C_EVENT && (interrupt_events_taken & control_c) != 0) ||
+           (event == CTRL_BREAK_EVENT && (interrupt_events_taken & control_break) != 0);
+}
+
+BOOL WINAPI on_control(DWORD event) {
+    if (!is_interrupt(event)) return FALSE;  // the system's own handling: ends the process
+    if (change_phase(running, interrupt_noticed)) {
+        *layer_handlers.noticed = 1;
+        return TRUE;
+    }
+    if (change_phase(waiting_in_read, taken_by_handler)) layer_handlers.interrupt();
+    return TRUE;  // already noticed, or the exit path runs
+}
+
+LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
+    const EXCEPTION_RECORD* record = fault->ExceptionRecord;
+    layer_handlers.fault(record->ExceptionCode,
+                         reinterpret_cast<uintptr_t>(record->ExceptionAddress));
+    return EXCEPTION_CONTINUE_SEARCH;  // a fault that the layer leaves to the system
+}
+
+HANDLE as_windows(handle h) { return static_cast<HANDLE>(h); }
+
+}  // namespace
+
+handle standard_handle(standard which) {
+    DWORD id = which == standard::input    ? STD_INPUT_HANDLE
+               : which == standard::output ? STD_OUTPUT_HANDLE
+                                           : STD_ERROR_HANDLE;
+    return GetStdHandle(id);
+}
+
+uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got) {
+    const bool waits = change_phase(running, waiting_in_read);
+    if (!waits) act_on_interrupt();  // an interrupt noticed since the layer last looked
+    DWORD count = 0;
+    DWORD error = ReadFile(as_windows(from), buffer, size, &count, nullptr) ? 0 : GetLastError();
+    if (error != 0) count = 0;
+    if (waits && error == ERROR_OPERATION_ABORTED) {
+        Sleep(control_handler_delay_ms);  // still waiting_in_read: a control handler takes over
+        error = 0;                        // else the read is the end of the input
+    }
+    // The control handler took the exit path while the read waited: it alone goes on.
+    if (waits && !change_phase(waiting_in_read, running)) {
+        for (;;) Sleep(INFINITE);
+    }
+    *got = count;
+    return error;
+}
+
+uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written) {
+    DWORD count = 0;
+    BOOL done = WriteFile(as_windows(to), buffer, size, &count, nullptr);
+    *written = done ? count : 0;
+    return done ? 0 : GetLastError();
+}
+
+bool is_char_device(handle h) { return GetFileType(as_windows(h)) == FILE_TYPE_CHAR; }
+
+uintptr_t image_base() { return reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr)); }
+
+void install_handlers(const handlers& to_call, unsigned interrupt_events) {
+    layer_handlers = to_call;
+    interrupt_events_taken = interrupt_events;
+    SetUnhandledExceptionFilter(on_fault);
+    SetConsoleCtrlHandler(on_control, TRUE);
+}
+
+void act_on_interrupt() {
+    if (current_phase == interrupt_noticed) layer_handlers.interrupt();
+}
+
+void begin_exit() { InterlockedExchange(&current_phase, exit_begun); }
+
+void exit_process(uint32_t status) { ExitProcess(status); }
+
+}  // namespace common::windows

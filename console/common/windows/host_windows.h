@@ -1,0 +1,74 @@
+// The Windows plumbing that both console layers' Windows system interfaces share: the standard
+// handles, ReadFile and WriteFile with GetLastError's codes handed up unchanged (each layer maps
+// them its own way), the file-type test, the image base, the console control handler and its
+// hand-over between the control thread and the main thread, the unhandled-exception filter, and
+// ExitProcess.
+//
+// Only the layers' own host files include this; it declares nothing from a system header, so the
+// layers above stay free of them.
+//
+// The control handler runs on a thread of its own, while the main thread goes on. The two agree
+// through one word, changed only by interlocked operations:
+// - while the main thread runs, the handler only notes the event (and sets the layer's flag), and
+//   the layer acts on it at its next operation;
+// - while the main thread waits in ReadFile, the handler takes the exit path itself, so a read that
+//   would wait for ever ends at once; the main thread, should its read return meanwhile, sees that
+//   the handler has taken over and stops there for good, so only one thread ever runs the layer;
+// - once the exit path has begun, a control event changes nothing.
+#pragma once
+
+#include <stdint.h>
+
+namespace common::windows {
+
+using handle = void*;
+
+enum class standard { input, output, error };
+
+handle standard_handle(standard which);
+
+// One ReadFile of up to size bytes; *got is 0 at the end of the input. A console read that a
+// control event aborted is either taken over by the control handler or the end of the input.
+uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got);
+
+// One WriteFile; *written may be less than size.
+uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written);
+
+// The handle's file type is the character type (a console, the null device).
+bool is_char_device(handle h);
+
+// The address at which the program's image starts: code addresses are reported as offsets from
+// it, the same from run to run wherever the system loads the program.
+uintptr_t image_base();
+
+// The console control events that are the layer's interrupt; any other keeps the system's own
+// handling (which ends the process).
+enum control_events : unsigned {
+    control_c = 1u,      // CTRL_C_EVENT
+    control_break = 2u,  // CTRL_BREAK_EVENT
+};
+
+struct handlers {
+    // The interrupt is acted on; does not return.
+    void (*interrupt)();
+    // An exception that reached the unhandled-exception filter: its code and the faulting
+    // instruction. Does not return for a fault the layer reports; returning leaves the exception
+    // to the system.
+    void (*fault)(uint32_t exception_code, uintptr_t place);
+    // Where the control handler records an interrupt that it cannot act on at once: the layer's
+    // own flag, which its operations may read (a load, not a call) before act_on_interrupt.
+    volatile int* noticed;
+};
+
+// The unhandled-exception filter, and the control handler for the chosen events.
+void install_handlers(const handlers& to_call, unsigned interrupt_events);
+
+// Acts on an interrupt noticed while the layer was not waiting, unless the exit path has begun.
+void act_on_interrupt();
+
+// From here on a control event changes nothing.
+void begin_exit();
+
+[[noreturn]] void exit_process(uint32_t status);
+
+}  // namespace common::windows

@@ -1,0 +1,16 @@
+// A key as the keyboard line input takes it, whichever keyboard it came from: the terminal's
+// bytes (key_decoder.h) or the BIOS keyboard (bios_keys.h).
+#pragma once
+
+#include <stdint.h>
+
+namespace screen {
+
+enum class key_kind : uint8_t { character, enter, backspace, no_code };
+
+struct key {
+    key_kind kind;
+    uint8_t code;  // of a character key
+};
+
+}  // namespace screen

@@ -1,0 +1,150 @@
+// The DOS users' zip: the five programs as built, README, LICENSE and the manual pages as code
+// page 437 text with CR LF and no overstrike, all under 8.3 names in sorted order with one fixed
+// time and no extra fields; and packed again, from sources with other file times and in another
+// time zone, the same bytes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/dos_zip/zip_directory.h"
+#include "tests/harness/run_program.h"
+#include "tests/install/command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using install_tests::run_command;
+
+const std::string dos_build = DAYSTEP_DOS_BUILD;
+const std::string source_dir = DAYSTEP_SOURCE_DIR;
+const std::vector<std::string> programs = {"days16", "days32", "fill300", "ntable", "realstep"};
+const std::vector<std::string> names_in_order = {
+    "DAYS16.EXE",  "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT",   "FILL300.EXE",  "FILL300.TXT",
+    "LICENSE.TXT", "NTABLE.EXE", "NTABLE.TXT", "README.TXT", "REALSTEP.EXE", "REALSTEP.TXT"};
+
+// 2026-01-01 00:00:00 as DOS writes it: years since 1980, month, day; hours, minutes, seconds / 2.
+constexpr uint16_t fixed_date = (2026 - 1980) << 9 | 1 << 5 | 1;
+constexpr uint16_t fixed_time = 0;
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Packs the zip once more into folder, from a copy of the sources whose files are a day older,
+// with the clock of another time zone. The uncompressed files stay in folder/stage.
+std::string pack_again(const std::string& folder) {
+    const fs::path sources = folder + "/sources";
+    fs::create_directories(sources / "man/man1");
+    fs::copy_file(source_dir + "/README.md", sources / "README.md");
+    fs::copy_file(source_dir + "/LICENSE", sources / "LICENSE");
+    for (const auto& program : programs)
+        fs::copy_file(source_dir + "/man/man1/" + program + ".1", sources / "man/man1" / (program + ".1"));
+    for (const auto& file : fs::recursive_directory_iterator(sources))
+        fs::last_write_time(file.path(), fs::file_time_type::clock::now() - std::chrono::hours(24));
+    auto packed = run_command({"env", "TZ=Pacific/Auckland", "cmake", "-DSOURCE_DIR=" + sources.string(),
+                               "-DPROGRAMS_DIR=" + dos_build + "/bin", "-DPROGRAMS=days32;days16;ntable;fill300;realstep",
+                               "-DOUTPUT=" + folder + "/again.zip", "-DSTAGING=" + folder + "/stage",
+                               "-DZIP=zip", "-DGROFF=groff", "-DICONV=iconv", "-P", DAYSTEP_DOS_PACK});
+    EXPECT_EQ(packed.status, 0) << packed.output;
+    return contents(folder + "/again.zip");
+}
+
+class the_dos_zip : public testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_TOOL("zip");
+        REQUIRE_TOOL("groff");
+        ASSERT_TRUE(fs::is_regular_file(DAYSTEP_DOS_ZIP)) << DAYSTEP_DOS_ZIP << ": run the dos preset first";
+        zip = contents(DAYSTEP_DOS_ZIP);
+        entries = dos_zip::read_directory(zip);
+    }
+
+    const dos_zip::entry* find(const std::string& name) const {
+        for (const auto& entry : entries)
+            if (entry.name == name) return &entry;
+        return nullptr;
+    }
+
+    std::string zip;
+    std::vector<dos_zip::entry> entries;
+};
+
+TEST_F(the_dos_zip, holds_each_file_under_its_8_3_name_in_sorted_order_with_one_fixed_time) {
+    std::vector<std::string> names;
+    for (const auto& entry : entries) {
+        names.push_back(entry.name);
+        EXPECT_EQ(entry.dos_date, fixed_date) << entry.name;
+        EXPECT_EQ(entry.dos_time, fixed_time) << entry.name;
+        EXPECT_EQ(entry.extra_length, 0) << entry.name << ": an extra field (owner, times)";
+    }
+    EXPECT_EQ(names, names_in_order);
+}
+
+TEST_F(the_dos_zip, holds_the_programs_as_built) {
+    for (const auto& program : programs) {
+        std::string name = program;
+        for (auto& c : name) c = static_cast<char>(toupper(c));
+        name += ".EXE";
+        SCOPED_TRACE(name);
+        const auto* entry = find(name);
+        ASSERT_NE(entry, nullptr);
+        const std::string built = contents(dos_build + "/bin/" + name);
+        EXPECT_EQ(entry->size, built.size());
+        EXPECT_EQ(entry->crc32, dos_zip::crc32_of(built));
+    }
+}
+
+TEST_F(the_dos_zip, packed_again_from_other_file_times_in_another_zone_gives_the_same_bytes) {
+    install_tests::scratch_folder folder;
+    EXPECT_TRUE(pack_again(folder.path()) == zip) << "the zips differ";
+}
+
+TEST_F(the_dos_zip, texts_are_code_page_437_with_cr_lf_and_no_overstrike) {
+    install_tests::scratch_folder folder;
+    ASSERT_TRUE(pack_again(folder.path()) == zip);
+    for (const auto& entry : entries) {
+        if (entry.name.ends_with(".EXE")) continue;
+        SCOPED_TRACE(entry.name);
+        const std::string text = contents(folder.path() + "/stage/" + entry.name);
+        EXPECT_EQ(entry.crc32, dos_zip::crc32_of(text)) << "the staged file is not the zipped one";
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(text.ends_with("\r\n"));
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '\n') ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a lone LF at " << at;
+            if (text[at] == '\r') ASSERT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << "a lone CR at " << at;
+            ASSERT_NE(text[at], '\b') << "overstrike at " << at;
+            ASSERT_NE(text[at], '\x1b') << "an escape sequence at " << at;
+        }
+    }
+    // README's characters: those that code page 437 has as one byte each (micro sign E6h,
+    // less-or-equal F3h), those that it lacks in words; no other byte above 127 is left of UTF-8.
+    const std::string readme = contents(source_dir + "/README.md");
+    const std::string converted = contents(folder.path() + "/stage/README.TXT");
+    EXPECT_EQ(occurrences(converted, "\xE6"), occurrences(readme, "µ"));
+    EXPECT_EQ(occurrences(converted, "\xF3"), occurrences(readme, "≤"));
+    size_t high_bytes = 0;
+    for (unsigned char c : converted) high_bytes += c > 127;
+    EXPECT_EQ(high_bytes, occurrences(readme, "µ") + occurrences(readme, "≤"));
+    EXPECT_EQ(occurrences(converted, "missed"), occurrences(readme, "missed") + occurrences(readme, "✗"));
+    for (const auto& program : programs) {
+        std::string name = program;
+        for (auto& c : name) c = static_cast<char>(toupper(c));
+        const std::string page = contents(folder.path() + "/stage/" + name + ".TXT");
+        EXPECT_NE(page.find("\r\nEXIT STATUS\r\n"), std::string::npos) << name;
+        EXPECT_NE(page.find("\r\nDOS\r\n"), std::string::npos) << name;
+    }
+}
+
+}  // namespace

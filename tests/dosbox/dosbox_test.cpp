@@ -1,0 +1,438 @@
+// The DOS executables of the dos preset run under DOSBox by the DOS test runner: the shared case
+// tables, typed input, how output is handed on, the reports, a full disk, a division fault, the
+// nineteen vectors put back before every report and exit, and the deepest stack use.
+//
+// DOSBox never raises interrupt 23h or 24h itself, so the Ctrl-C and critical-error cases reach
+// those paths only through the runner, which raises them as DOS does (at the program's next read
+// or write, with the registers and the frame DOS builds): they show what the program asks of DOS,
+// not that a real DOS accepts it. The console's keys, too, come from the runner's interrupt 16h.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/dos/report.h"
+#include "tests/harness/case_table.h"
+#include "tests/harness/dosbox_session.h"
+#include "tests/harness/run_program.h"
+
+namespace {
+
+using harness::dosbox::dos_case;
+using harness::dosbox::dos_result;
+using harness::dosbox::input_from;
+using harness::dosbox::raised_fault;
+using harness::dosbox::stack_layout;
+using harness::dosbox::stack_of;
+
+const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
+
+std::string dos_program(const std::string& name) { return dos_bin + name + ".EXE"; }
+
+// Skips (or, with CI=true, fails) without DOSBox or the DOS build.
+#define REQUIRE_DOSBOX_AND(program)               \
+    do {                                          \
+        REQUIRE_TOOL("dosbox");                   \
+        REQUIRE_TOOL(dos_bin + "RUNNER.EXE");     \
+        REQUIRE_TOOL(program);                    \
+    } while (0)
+
+// The 25h calls of every run: 00h, 23h and 24h installed at the start, then all nineteen vectors
+// put back on the exit path.
+const std::vector<int> vector_sets = {0x00, 0x23, 0x24, 0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35,
+                                      0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+
+// The deepest stack use of each program over the runs of this test.
+std::map<std::string, long> deepest_stack_use;
+
+// What every case must show, whatever it ran: the handlers installed and the nineteen vectors put
+// back by function 25h, all back at the exit call and before every report character; no key asked
+// for beyond those typed; and the deepest stack use (the runner fills the stack with a pattern
+// before the program starts) below a quarter of the stack room.
+void expect_clean_run(const dos_case& c, const dos_result& result) {
+    EXPECT_GE(result.exit_call, 0) << "no 4Ch call";
+    EXPECT_EQ(result.vector_sets, vector_sets);
+    EXPECT_EQ(result.not_back, std::vector<int>{}) << "vectors not back at the 4Ch call";
+    EXPECT_EQ(result.early_reports, 0) << "report characters before the vectors were back";
+    EXPECT_EQ(result.keys_past_end, 0);
+    EXPECT_FALSE(result.output_overflow);
+    const stack_layout stack = stack_of(c.program);
+    ASSERT_GE(result.stack_touched, stack.bottom);
+    const long deepest = stack.top - result.stack_touched;
+    EXPECT_LT(deepest * 4, stack.top - stack.bottom)
+        << "deepest stack use " << deepest << " of " << stack.top - stack.bottom;
+    long& most = deepest_stack_use[c.program];
+    most = std::max(most, deepest);
+}
+
+// Runs the cases in one DOSBox session, each with its stack measured, and holds every run to
+// expect_clean_run.
+std::vector<dos_result> run_cases(std::vector<dos_case> cases, const std::string& floppy = "") {
+    for (auto& c : cases) {
+        const stack_layout stack = stack_of(c.program);
+        EXPECT_GT(stack.bottom, 0) << c.program;
+        EXPECT_GT(stack.top, stack.bottom) << c.program;
+        c.stack_low = static_cast<int>(stack.bottom);
+    }
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    options.floppy_image = floppy;
+    const auto results = harness::dosbox::run_cases(cases, options);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::filesystem::path(cases[i].program).filename().string() + " with \"" +
+                     harness::escaped(cases[i].input_bytes) + "\" to " + cases[i].output);
+        expect_clean_run(cases[i], results[i]);
+    }
+    return results;
+}
+
+// Shown with each test's result: the deepest stack use of each program it ran.
+class stack_use_listener : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const auto& [program, deepest] : deepest_stack_use) {
+            const stack_layout stack = stack_of(program);
+            printf("%s: deepest stack use %ld bytes of %ld bytes of stack room\n",
+                   std::filesystem::path(program).filename().c_str(), deepest,
+                   stack.top - stack.bottom);
+        }
+        deepest_stack_use.clear();
+    }
+};
+
+const bool listener_added = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new stack_use_listener);
+    return true;
+}();
+
+// The row's bytes, or a report of its error and nothing before it.
+void expect_row_output(const harness::case_row& row, const std::string& out) {
+    if (row.reported_error != 0) {
+        const dos_report::report found = dos_report::find(out);
+        EXPECT_EQ(found.error, row.reported_error) << harness::escaped(out);
+        EXPECT_EQ(found.before, "");
+    } else {
+        EXPECT_EQ(harness::escaped(out), harness::escaped(row.output));
+    }
+}
+
+struct table_program {
+    const char* table;  // tests/<table>/cases.tsv
+    const char* name;   // the DOS build's executable
+};
+
+void PrintTo(const table_program& program, std::ostream* out) { *out << program.table; }
+
+const table_program table_programs[] = {
+    {"days32", "DAYS32"}, {"days16", "DAYS16"}, {"fill300", "FILL300"}, {"realstep", "REALSTEP"}};
+
+class dos_case_table : public ::testing::TestWithParam<table_program> {};
+
+// Every row with its input from a file, once with its output to a file and once to the console.
+TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
+    const std::string program = dos_program(GetParam().name);
+    REQUIRE_DOSBOX_AND(program);
+    const auto rows = harness::load_cases(GetParam().table);
+    const char* const outputs[] = {"file", "CON"};
+    std::vector<dos_case> cases;
+    for (const auto& row : rows) {
+        for (const char* output : outputs) {
+            dos_case c;
+            c.program = program;
+            c.input_bytes = row.input;
+            c.output = output;
+            cases.push_back(c);
+        }
+    }
+    const auto results = run_cases(cases);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& row = rows[i / 2];
+        const auto& result = results[i];
+        SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\", output to " + cases[i].output);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.ending, 0);
+        expect_row_output(row, result.output);
+        if (cases[i].output == "file") EXPECT_EQ(result.output_file, result.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(dos, dos_case_table, ::testing::ValuesIn(table_programs),
+                         [](const auto& info) { return std::string(info.param.table); });
+
+// A row typed at the console: the input made of digits, blanks and signs only (DOS's own line
+// editing acts on Tab, Backspace and control keys), ended by Enter.
+bool typable(const std::string& input) {
+    return std::regex_match(input, std::regex("[-+ ]*[0-9][-+ 0-9]*"));
+}
+
+TEST(dos_console, typed_rows_give_the_rows_output) {
+    std::vector<dos_case> cases;
+    std::vector<harness::case_row> rows;
+    for (const table_program& reader : table_programs) {
+        const std::string program = dos_program(reader.name);
+        REQUIRE_DOSBOX_AND(program);
+        for (const auto& row : harness::load_cases(reader.table)) {
+            if (!typable(row.input)) continue;
+            dos_case c;
+            c.program = program;
+            c.input = input_from::keys;
+            c.input_bytes = row.input + "\r";
+            cases.push_back(c);
+            rows.push_back(row);
+        }
+    }
+    ASSERT_GE(cases.size(), 10u);
+    // The runner hands over the keys as they are read, so a line may be longer than the 15 keys
+    // that the BIOS keyboard buffer holds.
+    ASSERT_TRUE(std::any_of(cases.begin(), cases.end(),
+                            [](const dos_case& c) { return c.input_bytes.size() > 15; }));
+    const auto results = run_cases(cases);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].program + " typed \"" + harness::escaped(rows[i].input) + "\"");
+        EXPECT_EQ(results[i].status, rows[i].status);
+        expect_row_output(rows[i], results[i].output_file);
+    }
+}
+
+// fill300's 792 bytes for 301: to a file in whole 128-byte buffers and the rest at the exit; to
+// the console each statement's output in a call of its own, 300 in all.
+TEST(dos_fill300, output_is_handed_on_in_buffers_to_a_file_and_by_statement_to_con) {
+    const std::string program = dos_program("FILL300");
+    REQUIRE_DOSBOX_AND(program);
+    std::string expected;
+    for (int i = 1; i <= 150; ++i) expected += " " + std::to_string(i) + " 0";
+    ASSERT_EQ(expected.size(), 792u);
+    dos_case to_file{program, input_from::file, "301"};
+    dos_case to_con = to_file;
+    to_con.output = "CON";
+    const auto results = run_cases({to_file, to_con});
+
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].write_sizes, (std::vector<int>{128, 128, 128, 128, 128, 128, 24}));
+    EXPECT_EQ(results[0].output_file, expected);
+
+    EXPECT_EQ(results[1].status, 0);
+    ASSERT_EQ(results[1].write_sizes.size(), 300u);
+    size_t at = 0;
+    for (int size : results[1].write_sizes) {
+        // One item a call: a blank and the number.
+        const std::string item = results[1].output.substr(at, size);
+        EXPECT_TRUE(std::regex_match(item, std::regex(" [0-9]+"))) << "\"" << item << "\"";
+        at += size;
+    }
+    EXPECT_EQ(results[1].output, expected);
+}
+
+// Failures that end a program with a report: its line by function 06h, one character a call,
+// once every vector is back. Ctrl-C and the critical error come from the runner (see above).
+TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
+    const char* const readers[] = {"DAYS32", "DAYS16", "FILL300"};
+    struct critical {
+        int code;
+        int status;  // 150 + the code's low 5 bits
+    };
+    const critical criticals[] = {{0x00, 150}, {0x02, 152}, {0x0C, 162}, {0x2A, 160}};
+    std::vector<dos_case> cases;
+    for (const char* name : readers) {
+        const std::string program = dos_program(name);
+        REQUIRE_DOSBOX_AND(program);
+        cases.push_back({program, input_from::file, "abc"});
+        // A ^C typed at the console while the program reads.
+        cases.push_back({program, input_from::keys, "27\r", "file", raised_fault::ctrl_c});
+        for (const auto& c : criticals)
+            cases.push_back({program, input_from::file, "27", "file", raised_fault::critical_error,
+                             c.code});
+    }
+    const auto results = run_cases(cases);
+    const size_t per_program = 2 + std::size(criticals);
+    for (size_t p = 0; p < std::size(readers); ++p) {
+        SCOPED_TRACE(readers[p]);
+        const dos_result* r = &results[p * per_program];
+
+        const dos_report::report abc = dos_report::find(r[0].output_file);
+        EXPECT_EQ(r[0].status, 106);
+        EXPECT_EQ(abc.error, 106) << harness::escaped(r[0].output_file);
+        EXPECT_EQ(abc.before, "");
+        EXPECT_EQ(r[0].reports, static_cast<int>(r[0].output_file.size()));
+        EXPECT_EQ(r[0].write_sizes, std::vector<int>{});
+
+        EXPECT_TRUE(r[1].fault_raised);
+        EXPECT_EQ(r[1].status, 255);
+        EXPECT_EQ(r[1].output_file, "") << "no report after Ctrl-C";
+        EXPECT_EQ(r[1].reports, 0);
+        EXPECT_FALSE(r[1].ctrl_c_returned) << "the exit path runs from inside the handler";
+
+        for (size_t c = 0; c < std::size(criticals); ++c) {
+            const dos_result& result = r[2 + c];
+            SCOPED_TRACE("critical-error code " + std::to_string(criticals[c].code));
+            EXPECT_TRUE(result.fault_raised);
+            EXPECT_EQ(result.status, criticals[c].status);
+            EXPECT_EQ(result.critical_answer, -1) << "the handler returned to DOS";
+            const dos_report::report found = dos_report::find(result.output_file);
+            EXPECT_EQ(found.error, criticals[c].status) << harness::escaped(result.output_file);
+            EXPECT_EQ(found.before, "") << "the failed write took bytes";
+            EXPECT_EQ(result.reports, static_cast<int>(result.output_file.size()));
+        }
+    }
+}
+
+// Ctrl-C while output waits: the fixture's ten 30-byte statements leave 44 bytes in the buffer
+// when it reads; the exit path hands them on, then ends with 255 and no report.
+TEST(dos_failures, ctrl_c_hands_on_the_waiting_output) {
+    const std::string fixture = dos_program("WRITE300");
+    REQUIRE_DOSBOX_AND(fixture);
+    std::string written;
+    for (char k = 0; k < 10; ++k)
+        written += std::string(1, static_cast<char>('A' + k)) + "0123456789012345678901234567" +
+                   std::string(1, static_cast<char>('0' + k));
+    const auto results =
+        run_cases({{fixture, input_from::keys, "7\r", "file", raised_fault::ctrl_c}});
+    EXPECT_EQ(results[0].status, 255);
+    EXPECT_EQ(results[0].write_sizes, (std::vector<int>{128, 128, 44}));
+    EXPECT_EQ(results[0].output_file, written);
+    EXPECT_EQ(results[0].reports, 0);
+}
+
+// A FAT floppy image (one sector a cluster) filled up to its last sector.
+std::string floppy_with_one_free_sector(const std::string& folder) {
+    const std::string image = folder + "/FULL.IMG";
+    const std::string filler = folder + "/filler";
+    if (system(("mkfs.fat -C -s 1 '" + image + "' 360 >/dev/null").c_str()) != 0) return "";
+    auto bytes_free = [&] {
+        FILE* listing = popen(("mdir -i '" + image + "' ::/ 2>/dev/null").c_str(), "r");
+        long free_bytes = -1;
+        char line[256];
+        while (listing != nullptr && fgets(line, sizeof line, listing) != nullptr) {
+            std::string text(line);
+            const size_t at = text.find(" bytes free");
+            if (at == std::string::npos) continue;
+            std::string digits;
+            for (char c : text.substr(0, at))
+                if (c >= '0' && c <= '9') digits += c;
+            free_bytes = std::stol(digits);
+        }
+        if (listing != nullptr) pclose(listing);
+        return free_bytes;
+    };
+    const long room = bytes_free();
+    if (room <= 512) return "";
+    std::ofstream(filler, std::ios::binary) << std::string(static_cast<size_t>(room - 512), 'x');
+    if (system(("mcopy -i '" + image + "' '" + filler + "' ::/FILLER.DAT").c_str()) != 0) return "";
+    return bytes_free() == 512 ? image : "";
+}
+
+// fill300's output fills the last sector with four 128-byte writes; the fifth finds the disk full
+// and takes nothing. DOSBox 0.74's FAT driver has two faults on a full disk, which the case keeps
+// clear of: a new file's first write with no cluster left goes into the directory (so the disk
+// keeps the one sector that the file's first writes take), and a write after one that failed for
+// lack of room overruns its sector buffer and crashes DOSBox (so the report's characters stay with
+// the runner instead of going to the disk, where they could not land anyway).
+TEST(dos_full_disk, a_write_that_the_disk_cannot_take_is_error_101) {
+    REQUIRE_TOOL("mkfs.fat");
+    REQUIRE_TOOL("mcopy");
+    const std::string fill300 = dos_program("FILL300");
+    REQUIRE_DOSBOX_AND(fill300);
+    char folder[] = "/tmp/daystep-floppy-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string image = floppy_with_one_free_sector(folder);
+    ASSERT_NE(image, "") << "no full floppy image";
+    const auto results = run_cases(
+        {{fill300, input_from::file, "301", "A:\\FILL.TXT", raised_fault::report_kept}}, image);
+    const dos_result& result = results[0];
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.write_sizes, (std::vector<int>{128, 128, 128, 128, 128}));
+    const dos_report::report found = dos_report::find(result.output);
+    EXPECT_EQ(found.error, 101) << harness::escaped(result.output);
+    EXPECT_EQ(found.before.size(), 512u) << "the bytes that the disk took";
+    std::filesystem::remove_all(folder);
+}
+
+// The offset of the first division instruction in a function, read from the fixture's code.
+long division_in(const std::string& elf, const std::string& function) {
+    const std::string command = "objdump -d -C -M i8086 '" + elf + "' 2>/dev/null";
+    FILE* listing = popen(command.c_str(), "r");
+    if (listing == nullptr) return -1;
+    long place = -1;
+    bool inside = false;
+    char line[512];
+    static const std::regex instruction("^ *([0-9a-f]+):\t.*\tidiv .*$");
+    while (fgets(line, sizeof line, listing) != nullptr) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text.find(">:") != std::string::npos) inside = text.find("<" + function + ">:") != std::string::npos;
+        std::smatch match;
+        if (inside && place < 0 && std::regex_match(text, match, instruction))
+            place = std::stol(match[1], nullptr, 16);
+    }
+    pclose(listing);
+    return place;
+}
+
+TEST(dos_division_fault, is_error_200_at_the_division_itself) {
+    const std::string fixture = dos_program("PDIVIDE");
+    REQUIRE_DOSBOX_AND(fixture);
+    REQUIRE_TOOL("objdump");
+    const long division = division_in(dos_bin + "PDIVIDE.ELF", "dos::main_body()");
+    ASSERT_GT(division, 0) << "no division in the fixture's main body";
+    const auto results = run_cases({{fixture, input_from::file, "0"}});
+    EXPECT_EQ(results[0].status, 200);
+    const dos_report::report found = dos_report::find(results[0].output_file);
+    EXPECT_EQ(found.error, 200) << harness::escaped(results[0].output_file);
+    // A 386 reports the faulting instruction itself; the code segment is the first (0000).
+    char place[10];
+    snprintf(place, sizeof place, "0000:%04lX", division);
+    EXPECT_EQ(found.place, place);
+}
+
+// The runner's own checks can fail: a probe program that leaves vector 35h changed, writes a
+// report character before it is back and writes 1,000 bytes below its stack top.
+TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_used) {
+    const std::string probe = dos_program("PROBE");
+    REQUIRE_DOSBOX_AND(probe);
+    const stack_layout stack = stack_of(probe);
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    dos_case c{probe, input_from::file, ""};
+    c.stack_low = static_cast<int>(stack.bottom);
+    const auto results = harness::dosbox::run_cases({c}, options);
+    const dos_result& result = results[0];
+    EXPECT_EQ(result.status, 7);
+    EXPECT_EQ(result.exit_call, 7);
+    EXPECT_EQ(result.vector_sets, std::vector<int>{0x35});
+    EXPECT_EQ(result.not_back, std::vector<int>{0x35});
+    EXPECT_EQ(result.reports, 1);
+    EXPECT_EQ(result.early_reports, 1);
+    EXPECT_EQ(result.output, "x");
+    // The word 1,000 bytes below the top; the interrupt returns of the program's calls above it.
+    EXPECT_EQ(result.stack_touched, stack.top - 1000);
+}
+
+// Handlers that return to DOS, as the programs' do not: after 23h the read goes on as DOS restarts
+// it; after 24h with "fail" the write fails with error 83.
+TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
+    const std::string answers = dos_program("ANSWERS");
+    REQUIRE_DOSBOX_AND(answers);
+    harness::dosbox::session_options options;
+    options.runner = dos_bin + "RUNNER.EXE";
+    const auto results = harness::dosbox::run_cases(
+        {{answers, input_from::file, "27", "file", raised_fault::ctrl_c},
+         {answers, input_from::file, "27", "file", raised_fault::critical_error, 2}},
+        options);
+    EXPECT_TRUE(results[0].fault_raised);
+    EXPECT_TRUE(results[0].ctrl_c_returned);
+    EXPECT_EQ(results[0].status, 2) << "the bytes read after the handler";
+    EXPECT_EQ(results[0].output_file, "2");
+
+    EXPECT_TRUE(results[1].fault_raised);
+    EXPECT_EQ(results[1].critical_answer, 3);
+    EXPECT_EQ(results[1].status, 83);
+    EXPECT_EQ(results[1].output_file, "");
+}
+
+}  // namespace

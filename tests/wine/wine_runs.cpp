@@ -1,0 +1,112 @@
+#include "tests/wine/wine_runs.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <thread>
+
+namespace wine {
+
+const std::string wine_prefix = DAYSTEP_WINE_PREFIX;
+
+void PrintTo(const windows_build& build, std::ostream* out) { *out << build.name; }
+
+void PrintTo(const stream_pairing& pairing, std::ostream* out) { *out << pairing.name; }
+
+std::string windows_program(const windows_build& build, const std::string& name) {
+    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
+}
+
+// Wine's .NET and HTML engines are left out: nothing here needs them, and their installers would
+// ask on a display.
+bool make_wine_prefix() {
+    const std::string ready = wine_prefix + "/made";
+    int lock = open((wine_prefix + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0) return false;
+    bool made = access(ready.c_str(), F_OK) == 0;
+    if (!made) {
+        const std::string environment = "WINEPREFIX='" + wine_prefix + "' WINEDEBUG=-all ";
+        const std::string command = environment + "WINEDLLOVERRIDES='mscoree,mshtml=' " +
+                                    "wineboot -i >/dev/null 2>&1 && " + environment +
+                                    "wineserver -w && touch '" + ready + "'";
+        made = system(command.c_str()) == 0;
+    }
+    // Wine's server ends a moment after its last program; a program that starts just then can
+    // find it going away ("recvmsg: Connection reset by peer"). One server that stays a minute
+    // after the last program serves all the runs of a test pass, then ends by itself. Where one
+    // already runs, this start fails and changes nothing.
+    if (made) {
+        const std::string persistent = "WINEPREFIX='" + wine_prefix +
+                                       "' WINEDEBUG=-all wineserver -p60 </dev/null >/dev/null 2>&1";
+        [[maybe_unused]] int already_running = system(persistent.c_str());
+    }
+    close(lock);
+    return made;
+}
+
+// A cold start of Wine (its server and services) can take seconds on a busy machine, hence the
+// generous time limit.
+harness::run_options under_wine(const windows_build& build) {
+    harness::run_options options;
+    options.launcher = {build.loader};
+    options.environment = {"WINEPREFIX=" + wine_prefix, "WINEDEBUG=-all"};
+    options.timeout_ms = 120000;
+    return options;
+}
+
+uint32_t image_size(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    auto word_at = [&](size_t at) {
+        uint32_t word = 0;
+        if (at + 4 <= bytes.size()) memcpy(&word, bytes.data() + at, 4);
+        return word;
+    };
+    const uint32_t pe_header = word_at(0x3C);
+    // The signature (4 bytes) and the file header (20), then the optional header, whose
+    // SizeOfImage is at 56 in the 32-bit and the 64-bit form alike.
+    return word_at(pe_header + 4 + 20 + 56);
+}
+
+std::set<std::string> imported_libraries(const windows_build& build, const std::string& path) {
+    const std::string objdump = std::string(build.target) + "-objdump";
+    std::set<std::string> imported;
+    FILE* listing = popen((objdump + " -p '" + path + "'").c_str(), "r");
+    if (listing == nullptr) return imported;
+    const std::regex import_line("DLL Name: (\\S+)");
+    char line[512];
+    while (fgets(line, sizeof line, listing) != nullptr) {
+        std::cmatch match;
+        if (std::regex_search(line, match, import_line)) imported.insert(match[1]);
+    }
+    if (pclose(listing) != 0) imported.clear();
+    return imported;
+}
+
+// Wine runs the program's main thread as the process's first thread, and a ReadFile on a pipe or
+// file as the read system call on that thread: /proc/PID/syscall then starts with the call
+// number, the descriptor, the buffer and its size.
+bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
+                        int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    char call_fields[64];
+    snprintf(call_fields, sizeof call_fields, "^%d 0x[0-9a-f]+ 0x[0-9a-f]+ 0x%x ", build.read_call,
+             buffer_size);
+    const std::regex reading(call_fields);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        std::string line;
+        if (std::getline(call, line) && std::regex_search(line, reading)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace wine

@@ -1,0 +1,80 @@
+// What every Wine test of the Windows builds needs: the two builds and their Wine loaders, the
+// shared Wine prefix, the stream pairings, a program's image size and imported libraries, and the
+// moment a program waits in its read.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "tests/harness/run_program.h"
+
+namespace wine {
+
+struct windows_build {
+    const char* name;    // the preset's architecture, windows-<name>
+    const char* target;  // the cross toolchain's target
+    const char* loader;  // Wine's loader for the programs' word size
+    int read_call;       // the number of Linux's read system call for a process of that size
+};
+
+inline constexpr windows_build i686{"i686", "i686-w64-mingw32", "/usr/lib/wine/wine", 3};
+inline constexpr windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/wine/wine64", 0};
+
+// Shown in the names of the parameterised tests.
+void PrintTo(const windows_build& build, std::ostream* out);
+
+// A program or fixture of a Windows build, by name.
+std::string windows_program(const windows_build& build, const std::string& name);
+
+// Makes this build's Wine prefix once (15 to 30 s). The test processes that CTest runs side by
+// side take a lock, so only the first makes it and the others wait for it.
+bool make_wine_prefix();
+
+// Everything a run under Wine needs but the streams.
+harness::run_options under_wine(const windows_build& build);
+
+struct stream_pairing {
+    const char* name;
+    harness::input_kind input;
+    harness::output_kind output;
+};
+
+void PrintTo(const stream_pairing& pairing, std::ostream* out);
+
+// Standard input and output over pipes and files, each way round.
+inline constexpr stream_pairing pairings[] = {
+    {"pipe_to_pipe", harness::input_kind::bytes, harness::output_kind::pipe},
+    {"file_to_file", harness::input_kind::file, harness::output_kind::file},
+    {"file_to_pipe", harness::input_kind::file, harness::output_kind::pipe},
+    {"pipe_to_file", harness::input_kind::bytes, harness::output_kind::file},
+};
+
+// The size of a program's image in memory, from its PE header: every offset into the image lies
+// below it.
+uint32_t image_size(const std::string& path);
+
+// The libraries a program imports, as objdump lists them; an empty set when objdump fails.
+std::set<std::string> imported_libraries(const windows_build& build, const std::string& path);
+
+// The kernel's own interface and the C run-time library that ships with Windows.
+inline const std::set<std::string> system_libraries = {"KERNEL32.dll", "msvcrt.dll"};
+
+// Waits (up to timeout_ms) until the Wine process pid of the build blocks in a read of a whole
+// stream buffer (buffer_size bytes) on its main thread: the program's layer waits in its read,
+// with its handlers installed long before. False when that moment does not come.
+bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
+                        int timeout_ms);
+
+}  // namespace wine
+
+// Skips (or, with CI=true, fails) when Wine or the Windows build is missing; then makes the prefix.
+#define REQUIRE_WINE_AND(build, program)                                                 \
+    do {                                                                                 \
+        REQUIRE_TOOL((build).loader);                                                    \
+        REQUIRE_TOOL(program);                                                           \
+        ASSERT_TRUE(::wine::make_wine_prefix()) << "no Wine prefix at " DAYSTEP_WINE_PREFIX; \
+    } while (0)
