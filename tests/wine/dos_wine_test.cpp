@@ -2,7 +2,6 @@
 // over files and pipes, failing streams with the numbers that Windows codes give, a division fault
 // through the exception filter, the report's places, Ctrl-C, and the libraries they import.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <string>
 #include <tuple>
@@ -166,14 +165,7 @@ TEST_P(dos_under_wine, control_c_while_waiting_in_a_read_ends_with_255_and_no_re
     const windows_build& build = GetParam();
     const std::string days32 = windows_program(build, "days32");
     REQUIRE_WINE_AND(build, days32);
-    run_options options = under_wine(build);
-    options.chunks = {{"27", 3000}};
-    bool reading = false;
-    options.on_started = [&](pid_t pid) {
-        reading = wine::wait_until_reading(build, pid, 128, 60000);
-        if (reading) kill(pid, SIGINT);
-    };
-    auto result = harness::run(days32, options);
+    auto [result, reading] = wine::run_with_control_c(build, days32, 128);
     ASSERT_TRUE(reading) << "days32 never waited in its read";
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(harness::escaped(result.out), "");

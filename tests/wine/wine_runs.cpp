@@ -1,6 +1,7 @@
 #include "tests/wine/wine_runs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/file.h>
@@ -107,6 +108,19 @@ bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_s
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+control_c_run run_with_control_c(const windows_build& build, const std::string& program,
+                                 unsigned buffer_size) {
+    harness::run_options options = under_wine(build);
+    options.chunks = {{"27", 3000}};
+    bool reading = false;
+    options.on_started = [&](pid_t pid) {
+        reading = wait_until_reading(build, pid, buffer_size, 60000);
+        if (reading) kill(pid, SIGINT);
+    };
+    harness::run_result result = harness::run(program, options);
+    return {result, reading};
 }
 
 }  // namespace wine

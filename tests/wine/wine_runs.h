@@ -69,6 +69,16 @@ inline const std::set<std::string> system_libraries = {"KERNEL32.dll", "msvcrt.d
 bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
                         int timeout_ms);
 
+// A run of the program whose input "27" comes only three seconds after the start, with SIGINT
+// (which Wine turns into the console control-C event) sent once it waits in its read of a whole
+// stream buffer; reading says whether that moment came.
+struct control_c_run {
+    harness::run_result result;
+    bool reading;
+};
+control_c_run run_with_control_c(const windows_build& build, const std::string& program,
+                                 unsigned buffer_size);
+
 }  // namespace wine
 
 // Skips (or, with CI=true, fails) when Wine or the Windows build is missing; then makes the prefix.

@@ -3,7 +3,6 @@
 // through the exception filter, the report's places, control-C, and the libraries the programs
 // import.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <regex>
 #include <set>
@@ -140,14 +139,7 @@ TEST_P(zembra_under_wine, control_c_while_waiting_in_a_read_is_error_217) {
     const windows_build& build = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_WINE_AND(build, zembra);
-    run_options options = under_wine(build);
-    options.chunks = {{"27", 3000}};
-    bool reading = false;
-    options.on_started = [&](pid_t pid) {
-        reading = wine::wait_until_reading(build, pid, 256, 60000);
-        if (reading) kill(pid, SIGINT);
-    };
-    auto result = harness::run(zembra, options);
+    auto [result, reading] = wine::run_with_control_c(build, zembra, 256);
     ASSERT_TRUE(reading) << "zembra never waited in its read";
     EXPECT_EQ(result.status, 217);
     EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
