@@ -25,6 +25,16 @@
 
 namespace dos::host {
 
+// The DOS error numbers by which a host on another system names its failures.
+namespace error {
+constexpr uint16_t access_denied = 5;
+constexpr uint16_t invalid_handle = 6;
+constexpr uint16_t disk_full = 101;        // a file or pipe took fewer bytes than it was given
+constexpr uint16_t write_fault = 160;      // critical error 0Ah
+constexpr uint16_t read_fault = 161;       // critical error 0Bh
+constexpr uint16_t general_failure = 162;  // critical error 0Ch
+}  // namespace error
+
 // One read of up to size bytes; *got is 0 at the end of the input. A typed line from the console
 // arrives with its CR LF, as DOS delivers it.
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got);

@@ -12,28 +12,21 @@ namespace {
 
 namespace px = common::posix;
 
-constexpr uint16_t invalid_handle = 6;
-constexpr uint16_t access_denied = 5;
-constexpr uint16_t disk_full = 101;
-constexpr uint16_t write_fault = 160;
-constexpr uint16_t read_fault = 161;
-constexpr uint16_t general_failure = 162;
-
 // The numbers that a failed read and a failed write share; 0 for any other failure.
 uint16_t handle_error(int error) {
     switch (error) {
-        case EBADF: return invalid_handle;
+        case EBADF: return error::invalid_handle;
         case EACCES:
         case EPERM:
-        case EISDIR: return access_denied;
-        case EIO: return general_failure;
+        case EISDIR: return error::access_denied;
+        case EIO: return error::general_failure;
         default: return 0;
     }
 }
 
 uint16_t read_error(int error) {
     uint16_t number = handle_error(error);
-    return number != 0 ? number : read_fault;
+    return number != 0 ? number : error::read_fault;
 }
 
 // A full or closed file or pipe is the disk-full case; a character device that fails (/dev/full
@@ -42,8 +35,8 @@ uint16_t write_error(int fd, int error) {
     uint16_t number = handle_error(error);
     if (number != 0) return number;
     if (error == ENOSPC || error == EFBIG || error == EDQUOT || error == EPIPE)
-        return px::is_char_device(fd) ? write_fault : disk_full;
-    return write_fault;
+        return px::is_char_device(fd) ? error::write_fault : error::disk_full;
+    return error::write_fault;
 }
 
 // A Linux terminal in canonical mode ends a typed line with LF alone, where the DOS console

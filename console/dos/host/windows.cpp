@@ -13,10 +13,6 @@ namespace {
 
 namespace win = common::windows;
 
-constexpr uint16_t disk_full = 101;
-constexpr uint16_t write_fault = 160;
-constexpr uint16_t read_fault = 161;
-
 // The numbers that a failed read and a failed write share; 0 for any other failure. Windows
 // codes 19 to 31 are DOS's critical errors, whose run-time errors are 150 and up (21, not ready,
 // is 152; 31, general failure, is 162).
@@ -30,7 +26,7 @@ uint16_t handle_error(DWORD code) {
 
 uint16_t read_error(DWORD code) {
     uint16_t number = handle_error(code);
-    return number != 0 ? number : read_fault;
+    return number != 0 ? number : error::read_fault;
 }
 
 // A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
@@ -41,8 +37,8 @@ uint16_t write_error(DWORD code) {
     if (number != 0) return number;
     if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
         code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
-        return disk_full;
-    return write_fault;
+        return error::disk_full;
+    return error::write_fault;
 }
 
 win::handle standard_handle(uint16_t handle) {
