@@ -1,6 +1,6 @@
 // The terminal bytes of each change of the screen model. The bytes go straight to the end of the
 // gathered ones through one pointer, and a printable ASCII code is its own glyph: the common
-// changes (a character written, the cursor moved on by it) cost a few instructions.
+// changes (a character written, CR, LF) cost a few instructions.
 #include "programs/ntable/ecma48_drawing.h"
 
 #include "console/common/digits.h"
@@ -26,7 +26,7 @@ uint8_t* put_decimal(uint8_t* at, uint16_t value) {
         *at = static_cast<uint8_t>('0' + value);
         return at + 1;
     }
-    uint8_t* const end = at + (value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1);
+    uint8_t* const end = at + (value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : 2);
     common::put_decimal(end, uint32_t{value}, false);
     return end;
 }
@@ -42,7 +42,9 @@ uint8_t* put_cursor_position(uint8_t* at, const change& c) {
 
 bool is_own_glyph(uint8_t code) { return code >= 32 && code < 127; }
 
-bool writes_cell(change_kind kind) { return kind == change_kind::character_written || kind == change_kind::cell_written; }
+bool writes_cell(change_kind kind) {
+    return kind == change_kind::character_written || kind == change_kind::cell_written;
+}
 
 // Any change but a cell whose glyph is not its own code.
 uint8_t* draw_change(uint8_t* at, const change& c) {
@@ -64,7 +66,8 @@ uint8_t* draw_change(uint8_t* at, const change& c) {
 // The glyph of a code that is not its own is looked up and encoded apart, so that draw itself
 // calls nothing; it goes on with draw (in a jump: draw is kept whole for that).
 [[gnu::noinline]] static uint8_t draw_glyph_and_on(const changes& c, uint8_t written, terminal_bytes& out) {
-    out.length = static_cast<uint16_t>(out.length + encode_utf8(glyph_of(c.list[written].code), out.bytes + out.length));
+    uint8_t* const at = out.bytes + out.length;
+    out.length = static_cast<uint16_t>(out.length + encode_utf8(glyph_of(c.list[written].code), at));
     return draw(c, static_cast<uint8_t>(written + 1), out);
 }
 
