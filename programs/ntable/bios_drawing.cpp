@@ -9,8 +9,9 @@ namespace {
 // The model counts from 1, the BIOS from 0; a text screen has fewer than 256 rows and columns.
 uint8_t from_zero(uint16_t counted_from_one) { return static_cast<uint8_t>(counted_from_one - 1); }
 
+// `scrolled` and `cleared` name the window's bottom-right cell.
 void blank_window(const change& c, uint8_t lines, uint8_t attribute) {
-    video::scroll_up(0, 0, from_zero(c.rows), from_zero(c.columns), lines, attribute);
+    video::scroll_up(0, 0, from_zero(c.row), from_zero(c.column), lines, attribute);
 }
 
 void draw_change(const change& c, uint8_t attribute) {
@@ -19,7 +20,9 @@ void draw_change(const change& c, uint8_t attribute) {
         case change_kind::cell_written:
             video::put_cell(from_zero(c.row), from_zero(c.column), c.code, attribute);
             return;
-        case change_kind::cursor_advanced:
+        case change_kind::character_written:  // in the cell before the cursor, which then moves
+            video::put_cell(from_zero(c.row), from_zero(static_cast<uint16_t>(c.column - 1)), c.code, attribute);
+            [[fallthrough]];
         case change_kind::cursor_to_left:
         case change_kind::cursor_down:
         case change_kind::cursor_placed: video::set_cursor(from_zero(c.row), from_zero(c.column)); return;

@@ -19,16 +19,19 @@
 
 namespace screen::ecma48 {
 
-// The bytes that bring the terminal in step with the model, gathered until they are sent. The
-// changes of one model operation append never more than largest_change of them.
+// The bytes that bring the terminal in step with the model, gathered until they are sent. One
+// change appends never more than largest_change of them: a cursor position at row and column
+// 65535.
 struct terminal_bytes {
     uint8_t bytes[512];
     uint16_t length;
 };
 
-constexpr uint16_t largest_change = 32;
+constexpr uint16_t largest_change = 14;
 
-// Appends the bytes of the changes to `out`.
-void draw(const changes& c, terminal_bytes& out);
+// Appends the bytes of the changes from c.list[first] on to `out`, each while a change's worth of
+// room is left; returns the index of the first change not drawn (c.count when all are), from
+// which the caller draws on after it has sent the gathered bytes.
+uint8_t draw(const changes& c, uint8_t first, terminal_bytes& out);
 
 }  // namespace screen::ecma48

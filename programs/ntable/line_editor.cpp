@@ -14,8 +14,7 @@ line_state take_key(typed_line& line, const key& k, window& w, changes& out) {
         case key_kind::enter:
             line.text[line.length++] = carriage_return;
             line.text[line.length++] = line_feed;
-            write_byte(w, carriage_return, out);
-            write_byte(w, line_feed, out);
+            write_bytes(w, line.text + line.length - 2, 2, out);  // the line end, echoed
             return line_state::ended;
         case key_kind::backspace:
             if (line.length != 0) {

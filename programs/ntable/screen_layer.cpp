@@ -26,9 +26,15 @@ void draw_made() {
     made.count = 0;
 }
 
-void write_at_cursor(uint8_t byte) {
-    write_byte(screen_window, byte, made);
-    draw_made();
+// The model fills the list of changes as far as it has room, the system side draws them, until
+// every byte is written.
+void write_at_cursor(const uint8_t* bytes, uint16_t count) {
+    while (count != 0) {
+        const uint16_t written = write_bytes(screen_window, bytes, count, made);
+        draw_made();
+        bytes += written;
+        count = static_cast<uint16_t>(count - written);
+    }
 }
 
 // A change of size is taken in at the next write or key.
@@ -45,7 +51,7 @@ void look_at_break() {
     if (!system::take_break_notice()) return;
     system::discard_typed_keys();
     follow_size_change();
-    for (uint8_t byte : break_echo) write_at_cursor(byte);
+    write_at_cursor(break_echo, sizeof break_echo);
     system::show_drawn();
     dos::halt_program(ctrl_break_status);
 }
@@ -54,7 +60,8 @@ void look_at_break() {
 uint16_t read_keyboard_line(dos::text_stream& stream) {
     typed_line line = {stream.buffer, 0};
     line_state state = line_state::open;
-    system::show_drawn();  // the start-up's drawing, when nothing was written before
+    if (made.count != 0) draw_made();  // the start-up's changes, when nothing was written before
+    system::show_drawn();
     while (state == line_state::open) {
         key taken;
         bool got = system::wait_for_key(taken);
@@ -75,7 +82,7 @@ uint16_t read_keyboard_line(dos::text_stream& stream) {
 uint16_t write_to_screen(dos::text_stream& stream) {
     if (stream.position == 0) return 0;
     follow_size_change();
-    for (uint16_t i = 0; i < stream.position; ++i) write_at_cursor(stream.buffer[i]);
+    write_at_cursor(stream.buffer, stream.position);
     stream.position = 0;
     system::show_drawn();
     look_at_break();
@@ -98,10 +105,9 @@ void start_screen() {
     }
     system::start_watching();
     system::size reported = system::screen_size();
-    // Its drawing (the text attribute, the cursor home) is shown with the next: the program's
-    // screen clear follows at once.
+    // Its changes (the text attribute, the cursor home) are drawn and shown with the next: the
+    // program's screen clear follows at once.
     start_window(screen_window, reported.columns, reported.rows, made);
-    draw_made();
 
     dos::input.position = 0;
     dos::input.end = 0;

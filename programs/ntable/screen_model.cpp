@@ -7,23 +7,41 @@ namespace {
 constexpr uint8_t carriage_return = 13;
 constexpr uint8_t line_feed = 10;
 
-void add(changes& out, const window& w, change_kind kind, uint8_t code = 0) {
-    out.list[out.count++] = {kind, code, w.row, w.column, w.rows, w.columns};
+// A change written at `next`; returns the place of the one after it. The hot path (write_bytes)
+// appends through this pointer to a copy of the window, which a store into the list therefore
+// cannot alias: both stay in registers.
+change* add(change* next, change_kind kind, uint16_t row, uint16_t column, uint8_t code = 0) {
+    *next = {kind, code, row, column};
+    return next + 1;
 }
 
-void carriage_return_to_left(window& w, changes& out) {
+void add(changes& out, change_kind kind, uint16_t row, uint16_t column, uint8_t code = 0) {
+    out.count = static_cast<uint8_t>(add(out.list + out.count, kind, row, column, code) - out.list);
+}
+
+change* carriage_return_to_left(window& w, change* next) {
     w.column = 1;
-    add(out, w, change_kind::cursor_to_left);
+    return add(next, change_kind::cursor_to_left, w.row, w.column);
 }
 
 // At the last row the line feed scrolls the window, which is the whole screen.
-void line_feed_down(window& w, changes& out) {
+change* line_feed_down(window& w, change* next) {
     if (w.row < w.rows) {
         ++w.row;
-        add(out, w, change_kind::cursor_down);
-    } else {
-        add(out, w, change_kind::scrolled);
+        return add(next, change_kind::cursor_down, w.row, w.column);
     }
+    return add(next, change_kind::scrolled, w.rows, w.columns);
+}
+
+change* put_byte(window& w, uint8_t byte, change* next) {
+    if (byte == carriage_return) return carriage_return_to_left(w, next);
+    if (byte == line_feed) return line_feed_down(w, next);
+    if (w.column < w.columns) {
+        ++w.column;
+        return add(next, change_kind::character_written, w.row, w.column, byte);
+    }
+    next = add(next, change_kind::cell_written, w.row, w.column, byte);
+    return line_feed_down(w, carriage_return_to_left(w, next));
 }
 
 uint16_t nearest(uint16_t value, uint16_t last) {
@@ -34,9 +52,9 @@ uint16_t nearest(uint16_t value, uint16_t last) {
 }  // namespace
 
 void start_window(window& w, uint16_t columns, uint16_t rows, changes& out) {
-    add(out, w, change_kind::attribute_chosen);
     w.row = 1;
     w.column = 1;
+    add(out, change_kind::attribute_chosen, w.row, w.column);
     size_window(w, columns, rows, out);
 }
 
@@ -45,31 +63,31 @@ void size_window(window& w, uint16_t columns, uint16_t rows, changes& out) {
     w.rows = rows != 0 ? rows : default_rows;
     w.row = nearest(w.row, w.rows);
     w.column = nearest(w.column, w.columns);
-    add(out, w, change_kind::cursor_placed);
+    add(out, change_kind::cursor_placed, w.row, w.column);
 }
 
 void clear_window(window& w, changes& out) {
-    add(out, w, change_kind::cleared);
+    add(out, change_kind::cleared, w.rows, w.columns);
     w.row = 1;
     w.column = 1;
-    add(out, w, change_kind::cursor_placed);
+    add(out, change_kind::cursor_placed, w.row, w.column);
 }
 
 void write_byte(window& w, uint8_t byte, changes& out) {
-    if (byte == carriage_return) {
-        carriage_return_to_left(w, out);
-    } else if (byte == line_feed) {
-        line_feed_down(w, out);
-    } else {
-        add(out, w, change_kind::cell_written, byte);
-        if (w.column < w.columns) {
-            ++w.column;
-            add(out, w, change_kind::cursor_advanced);
-        } else {
-            carriage_return_to_left(w, out);
-            line_feed_down(w, out);
-        }
-    }
+    out.count = static_cast<uint8_t>(put_byte(w, byte, out.list + out.count) - out.list);
+}
+
+uint16_t write_bytes(window& w, const uint8_t* bytes, uint16_t count, changes& out) {
+    window at = w;
+    change* next = out.list + out.count;
+    const change* const last_room = out.list + list_capacity - most_changes;
+    const uint8_t* byte = bytes;
+    for (const uint8_t* const end = bytes + count; byte != end && next <= last_room; ++byte)
+        next = put_byte(at, *byte, next);
+    w.row = at.row;  // the size stays
+    w.column = at.column;
+    out.count = static_cast<uint8_t>(next - out.list);
+    return static_cast<uint16_t>(byte - bytes);
 }
 
 void back_up(window& w, changes& out) {
@@ -79,9 +97,9 @@ void back_up(window& w, changes& out) {
         --w.row;
         w.column = w.columns;
     }
-    add(out, w, change_kind::cursor_placed);
-    add(out, w, change_kind::cell_written, ' ');
-    add(out, w, change_kind::cursor_placed);  // the blank is written at the cursor, which stays
+    add(out, change_kind::cursor_placed, w.row, w.column);
+    add(out, change_kind::cell_written, w.row, w.column, ' ');
+    add(out, change_kind::cursor_placed, w.row, w.column);  // a drawing's cursor may go on past the blank
 }
 
 }  // namespace screen

@@ -3,9 +3,10 @@
 // drawing then shows on its screen: the ECMA-48 terminal (ecma48_drawing.h) or the BIOS text
 // screen (bios_drawing.h).
 //
-// A cell is only ever written at the cursor, and every written cell is followed by a change that
-// says where the cursor went: on one cell (as a terminal's cursor goes by itself), to the start of
-// the next row, or placed.
+// A cell is only ever written at the cursor. A character moves the cursor on by one cell in its
+// row in the same change, as a terminal's cursor goes by itself; in the last column (and for the
+// blank of a back-up) the cell is written alone, and a change that says where the cursor went
+// follows it: to the start of the next row, or placed.
 #pragma once
 
 #include <stdint.h>
@@ -21,34 +22,36 @@ struct window {
 };
 
 enum class change_kind : uint8_t {
-    attribute_chosen,  // the text attribute is taken into use (at start-up)
-    cell_written,      // the cell at the cursor, (row, column), shows `code`
-    cursor_advanced,   // the cursor went on by one cell in its row, to (row, column)
-    cursor_to_left,    // CR: the cursor went to the left column, (row, 1)
-    cursor_down,       // LF above the last row: the cursor went one row down, to (row, column)
-    scrolled,          // LF at the last row: the window scrolled up by one row, the new bottom row
-                       // blank in the text attribute; the cursor stays at (row, column)
-    cursor_placed,     // the cursor was put at (row, column)
-    cleared,           // every cell of the window blank in the text attribute
+    attribute_chosen,   // the text attribute is taken into use (at start-up)
+    character_written,  // the cell left of (row, column) shows `code`: the cursor went on by one
+                        // cell in its row, to (row, column)
+    cell_written,       // the cell at the cursor, (row, column), shows `code`; the cursor stays
+    cursor_to_left,     // CR: the cursor went to the left column, (row, 1)
+    cursor_down,        // LF above the last row: the cursor went one row down, to (row, column)
+    scrolled,           // LF at the last row: the window scrolled up by one row, the new bottom row
+                        // blank in the text attribute; the cursor stays
+    cursor_placed,      // the cursor was put at (row, column)
+    cleared,            // every cell of the window blank in the text attribute
 };
 
-// (row, column) is the cursor after the change; `rows` and `columns` the window's size, the
-// rectangle that `scrolled` and `cleared` act on.
+// (row, column) is the cursor after the change; for `scrolled` and `cleared`, which act on the
+// whole window, its bottom-right cell (the window's rows and columns) instead. Six bytes, so that
+// the model writes one with a store or two.
 struct change {
     change_kind kind;
     uint8_t code;
     uint16_t row;
     uint16_t column;
-    uint16_t rows;
-    uint16_t columns;
 };
 
-// The changes of one operation below (never more than most_changes), or of one key taken by the
-// line editor, appended in order until the caller has them drawn.
+// The changes of one operation below never number more than most_changes. A list gathers the
+// changes of several operations (a whole write's, or one key's echo), in order, until the caller
+// has them drawn: list_capacity of them, drawn in one call.
 constexpr uint8_t most_changes = 4;
+constexpr uint8_t list_capacity = 32;
 
 struct changes {
-    change list[most_changes];
+    change list[list_capacity];
     uint8_t count;
 };
 
@@ -68,6 +71,11 @@ void clear_window(window& w, changes& out);
 
 // Writes one byte at the cursor: CR and LF move the cursor, any other byte fills one cell.
 void write_byte(window& w, uint8_t byte, changes& out);
+
+// Writes bytes at the cursor, one after the other as write_byte does, while `out` has room for
+// the changes of one more; returns the number written. Drawing and emptying `out` between calls
+// makes each call write at least one.
+uint16_t write_bytes(window& w, const uint8_t* bytes, uint16_t count, changes& out);
 
 // Moves the cursor back one cell, to the last column of the row above from the left column, and
 // blanks the cell there. At the top-left cell the cursor stays and that cell is blanked.

@@ -51,8 +51,8 @@ bool wait_for_key(key& taken);
 // Discards the keys typed and not yet taken (DOS: empties the BIOS keyboard buffer).
 void discard_typed_keys();
 
-// Draws the changes of one model operation (or of one key's echo). What is drawn may wait for
-// show_drawn.
+// Draws a list of changes: those of one or more model operations, in order (a write's, a key's
+// echo). What is drawn may wait for show_drawn.
 void draw(const changes& c);
 
 // Puts everything drawn on the screen, cursor included: called as each write and each key ends.

@@ -50,9 +50,10 @@ bool wait_for_key(key& taken) {
 // The keys already decoded are never taken: the run ends after Ctrl-Break.
 void discard_typed_keys() { terminal::discard_typed_bytes(); }
 
+// With fewer than a change's worth of room left, what is gathered is sent before the rest is drawn.
 void draw(const changes& c) {
-    if (sizeof unsent.bytes - unsent.length < ecma48::largest_change) show_drawn();
-    ecma48::draw(c, unsent);
+    for (uint8_t drawn = ecma48::draw(c, 0, unsent); drawn != c.count; drawn = ecma48::draw(c, drawn, unsent))
+        show_drawn();
 }
 
 void show_drawn() {

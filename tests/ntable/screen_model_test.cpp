@@ -73,12 +73,16 @@ public:
     std::string row_text(int row) const { return terminal_.row_text(row); }
 
 private:
+    // Each change on its own, so that its bytes can be held to largest_change.
     void draw() {
-        screen::ecma48::terminal_bytes bytes = {};
-        screen::ecma48::draw(made_, bytes);
+        for (uint8_t i = 0; i < made_.count; ++i) {
+            const screen::changes one = {{made_.list[i]}, 1};
+            screen::ecma48::terminal_bytes bytes = {};
+            ASSERT_EQ(screen::ecma48::draw(one, 0, bytes), 1);
+            ASSERT_LE(bytes.length, screen::ecma48::largest_change);
+            terminal_.take(bytes.bytes, bytes.length);
+        }
         made_.count = 0;
-        ASSERT_LE(bytes.length, screen::ecma48::largest_change);
-        terminal_.take(bytes.bytes, bytes.length);
         EXPECT_EQ(terminal_.row(), window_.row) << "the terminal's cursor row";
         EXPECT_EQ(terminal_.column(), window_.column) << "the terminal's cursor column";
         EXPECT_FALSE(terminal_.pending_wrap());
@@ -203,6 +207,54 @@ TEST(ntable_screen_model, the_text_page_is_drawn_in_the_text_attribute) {
     EXPECT_EQ(model.window().row, 3);
     EXPECT_EQ(model.window().column, 2);
     for (int i = 0; i < page.columns * page.rows; ++i) EXPECT_EQ(page.cells[i] >> 8, text_attribute);
+}
+
+// A long write as the screen layer draws it on the terminal: the model fills a list of changes as
+// far as it has room, the drawing gathers their bytes while a change's worth of room is left, and
+// the gathered bytes are sent before the rest is drawn. Three-byte glyphs and wraps overflow the
+// gathered bytes several times over; the terminal must end up as when every byte is drawn alone.
+TEST(ntable_screen_model, a_long_write_is_drawn_in_pieces_that_fit) {
+    std::string written_text;
+    for (int i = 0; i < 400; ++i)
+        written_text += i % 50 == 49 ? '\n' : static_cast<char>(i % 3 != 0 ? 0xDB : 'a' + i % 26);
+    model_on_terminal byte_by_byte(7, 5);
+    byte_by_byte.apply(text(written_text));
+
+    reference_terminal terminal(7, 5);
+    screen::window w = {};
+    screen::changes made = {};
+    screen::ecma48::terminal_bytes gathered = {};
+    int lists = 0;
+    int sends = 0;
+    auto send = [&] {
+        terminal.take(gathered.bytes, gathered.length);
+        gathered.length = 0;
+        ++sends;
+    };
+    screen::start_window(w, 7, 5, made);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(written_text.data());
+    for (uint16_t left = static_cast<uint16_t>(written_text.size()); left != 0;) {
+        const uint16_t written = screen::write_bytes(w, bytes, left, made);
+        ASSERT_LE(made.count, screen::list_capacity);
+        ASSERT_GT(written, 0);
+        bytes += written;
+        left = static_cast<uint16_t>(left - written);
+        for (uint8_t drawn = screen::ecma48::draw(made, 0, gathered); drawn != made.count;
+             drawn = screen::ecma48::draw(made, drawn, gathered)) {
+            ASSERT_GT(gathered.length, sizeof gathered.bytes - screen::ecma48::largest_change);
+            send();
+        }
+        ASSERT_LE(gathered.length, sizeof gathered.bytes);
+        made.count = 0;
+        ++lists;
+    }
+    send();
+    EXPECT_GT(lists, 1);  // the list of changes filled up, and the gathered bytes too
+    EXPECT_GT(sends, 2);
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(terminal.row_text(row), byte_by_byte.row_text(row)) << "row " << row;
+    EXPECT_EQ(terminal.row(), byte_by_byte.window().row);
+    EXPECT_EQ(terminal.column(), byte_by_byte.window().column);
+    EXPECT_EQ(terminal.faults(), std::vector<std::string>{});
 }
 
 // Input safety: whatever byte is written, the terminal gets one glyph in one cell, never a raw
