@@ -48,7 +48,8 @@ TEST_P(days16_every_start, matches_the_independent_count) {
         harness::run_options options;
         options.stdin_bytes = std::to_string(start) + "\r\n";
         auto result = harness::run(days16, options);
-        ASSERT_EQ(result.out, std::to_string(expected) + "\r\n") << "start " << start;
+        ASSERT_EQ(result.out, std::to_string(expected) + "\r\n")
+            << "start " << start << ", status " << result.status << ", standard error: " << result.err;
         ASSERT_EQ(result.status, 0) << "start " << start;
     }
 }

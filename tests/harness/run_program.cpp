@@ -135,6 +135,18 @@ void drain(int fd, std::string& into) {
     }
 }
 
+// Writes the message and the error number to standard error with nothing but write, which is
+// safe in the child of a threaded process.
+void say_exec_failed(const std::string& message, int error) {
+    char digits[12];
+    int at = sizeof digits;
+    digits[--at] = '\n';
+    do digits[--at] = static_cast<char>('0' + error % 10);
+    while ((error /= 10) > 0);
+    [[maybe_unused]] ssize_t ignored = write(2, message.data(), message.size());
+    ignored = write(2, digits + at, sizeof digits - at);
+}
+
 }  // namespace
 
 run_result run(const std::string& program, const run_options& options) {
@@ -242,6 +254,10 @@ run_result run(const std::string& program, const run_options& options) {
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    // What the child says on its standard error when the exec fails (a program missing, or being
+    // linked anew), so that the failed run shows why: only write is safe after the fork.
+    const std::string exec_failure = "harness: cannot run " + words[0] + ": errno ";
+
     pid_t pid = fork();
     if (pid < 0) fail("fork");
     if (pid == 0) {
@@ -267,6 +283,7 @@ run_result run(const std::string& program, const run_options& options) {
         sigprocmask(SIG_SETMASK, &all, nullptr);
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
         execvpe(argv[0], argv.data(), envp.data());
+        say_exec_failed(exec_failure, errno);
         _exit(127);
     }
 

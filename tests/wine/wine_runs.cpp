@@ -39,13 +39,14 @@ bool make_wine_prefix() {
                                     "wineserver -w && touch '" + ready + "'";
         made = system(command.c_str()) == 0;
     }
-    // Wine's server ends a moment after its last program; a program that starts just then can
-    // find it going away ("recvmsg: Connection reset by peer"). One server that stays a minute
-    // after the last program serves all the runs of a test pass, then ends by itself. Where one
-    // already runs, this start fails and changes nothing.
+    // Wine's server ends a while after its last program; a program that starts just then can
+    // find it going away ("recvmsg: Connection reset by peer"). However long that while, a pass
+    // on a slow machine can leave a gap of the same length between two runs, so the server stays
+    // until the pass ends: the cleanup test of the fixture wine_server ends it. Where one already
+    // runs, this start fails and changes nothing.
     if (made) {
         const std::string persistent = "WINEPREFIX='" + wine_prefix +
-                                       "' WINEDEBUG=-all wineserver -p60 </dev/null >/dev/null 2>&1";
+                                       "' WINEDEBUG=-all wineserver -p </dev/null >/dev/null 2>&1";
         [[maybe_unused]] int already_running = system(persistent.c_str());
     }
     close(lock);

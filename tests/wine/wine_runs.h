@@ -30,7 +30,8 @@ void PrintTo(const windows_build& build, std::ostream* out);
 // A program or fixture of a Windows build, by name.
 std::string windows_program(const windows_build& build, const std::string& name);
 
-// Makes this build's Wine prefix once (15 to 30 s). The test processes that CTest runs side by
+// Makes this build's Wine prefix once (15 to 30 s) and starts its server, which stays until the
+// cleanup test of the fixture wine_server ends it. The test processes that CTest runs side by
 // side take a lock, so only the first makes it and the others wait for it.
 bool make_wine_prefix();
 
