@@ -39,7 +39,7 @@ TEST_P(dos_case_table, gives_the_same_bytes_and_status_as_every_build) {
         options.input = pairing.input;
         options.output = pairing.output;
         options.stdin_bytes = row.input;
-        dos_cases::expect_row(row, harness::run(program, options));
+        dos_cases::expect_row(row, wine::run(program, options));
     }
 }
 
@@ -90,7 +90,7 @@ TEST_P(dos_failing_streams, end_with_the_number_of_their_windows_code) {
         options.input = row.input;
         options.output = row.output;
         options.stdin_bytes = "27";
-        auto result = harness::run(program, options);
+        auto result = wine::run(program, options);
         EXPECT_EQ(result.status, row.status);
         if (row.output == output_kind::pipe) {
             const dos_report::report found = dos_report::find(result.out);
@@ -116,7 +116,7 @@ dos_report::report report_of(const windows_build& build, const std::string& prog
     run_options options = under_wine(build);
     options.input = kind;
     options.stdin_bytes = input;
-    auto result = harness::run(program, options);
+    auto result = wine::run(program, options);
     const dos_report::report found = dos_report::find(result.out);
     EXPECT_EQ(result.status, found.error) << harness::escaped(result.out);
     EXPECT_EQ(found.before, "");

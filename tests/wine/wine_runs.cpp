@@ -63,6 +63,15 @@ harness::run_options under_wine(const windows_build& build) {
     return options;
 }
 
+harness::run_result run(const std::string& program, const harness::run_options& options) {
+    harness::run_result result = harness::run(program, options);
+    const bool not_started = !result.timed_out && result.signal == 0 && result.status == 1 &&
+                             result.out.empty() && result.err.empty();
+    if (!not_started) return result;
+    fprintf(stderr, "Wine did not start %s (status 1, no output): once more\n", program.c_str());
+    return harness::run(program, options);
+}
+
 uint32_t image_size(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
@@ -120,7 +129,7 @@ control_c_run run_with_control_c(const windows_build& build, const std::string& 
         reading = wait_until_reading(build, pid, buffer_size, 60000);
         if (reading) kill(pid, SIGINT);
     };
-    harness::run_result result = harness::run(program, options);
+    harness::run_result result = wine::run(program, options);
     return {result, reading};
 }
 

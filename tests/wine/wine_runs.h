@@ -38,6 +38,12 @@ bool make_wine_prefix();
 // Everything a run under Wine needs but the streams.
 harness::run_options under_wine(const windows_build& build);
 
+// A run under Wine. Now and then, on a busy machine, Wine fails to start a program at all: status
+// 1, and not a byte on either stream, an end that no program of the project can make (each of
+// its failures writes a report). Such a run is said on the test's standard error and made once
+// more; a second such end is the result, and fails the test.
+harness::run_result run(const std::string& program, const harness::run_options& options);
+
 struct stream_pairing {
     const char* name;
     harness::input_kind input;

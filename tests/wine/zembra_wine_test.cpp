@@ -53,7 +53,7 @@ TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
         options.input = pairing.input;
         options.output = pairing.output;
         options.stdin_bytes = row.input;
-        zembra_cases::expect_row(row, harness::run(zembra, options));
+        zembra_cases::expect_row(row, wine::run(zembra, options));
     }
 }
 
@@ -76,7 +76,7 @@ TEST_P(zembra_under_wine, failing_streams_end_with_their_error) {
         options.input = row.input;
         options.output = row.output;
         options.stdin_bytes = "27";
-        auto result = harness::run(zembra, options);
+        auto result = wine::run(zembra, options);
         EXPECT_EQ(result.status, row.status);
         if (row.output == output_kind::pipe) EXPECT_EQ(reported_error(result.out), row.status);
         EXPECT_EQ(result.err, "");
@@ -89,7 +89,7 @@ TEST_P(zembra_under_wine, division_by_zero_through_the_exception_filter_is_error
     REQUIRE_WINE_AND(build, fixture);
     run_options options = under_wine(build);
     options.stdin_bytes = "0";
-    auto result = harness::run(fixture, options);
+    auto result = wine::run(fixture, options);
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(reported_error(result.out), 200) << harness::escaped(result.out);
     EXPECT_EQ(result.err, "");
@@ -103,7 +103,7 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
         run_options options = under_wine(build);
         options.input = kind;
         options.stdin_bytes = input;
-        return read_report(harness::run(zembra, options).out);
+        return read_report(wine::run(zembra, options).out);
     };
     const report invalid = report_for("abc", input_kind::bytes);
     const report again = report_for("abc", input_kind::file);
