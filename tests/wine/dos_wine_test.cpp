@@ -33,14 +33,7 @@ TEST_P(dos_case_table, gives_the_same_bytes_and_status_as_every_build) {
     const auto& [build, pairing, name] = GetParam();
     const std::string program = windows_program(build, name);
     REQUIRE_WINE_AND(build, program);
-    for (const auto& row : harness::load_cases(name)) {
-        SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
-        run_options options = under_wine(build);
-        options.input = pairing.input;
-        options.output = pairing.output;
-        options.stdin_bytes = row.input;
-        dos_cases::expect_row(row, wine::run(program, options));
-    }
+    wine::run_case_table(build, pairing, program, harness::load_cases(name), dos_cases::expect_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,6 +72,19 @@ harness::run_result run(const std::string& program, const harness::run_options& 
     return harness::run(program, options);
 }
 
+void run_case_table(const windows_build& build, const stream_pairing& pairing,
+                    const std::string& program, const std::vector<harness::case_row>& rows,
+                    row_check expect) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
+        harness::run_options options = under_wine(build);
+        options.input = pairing.input;
+        options.output = pairing.output;
+        options.stdin_bytes = row.input;
+        expect(row, wine::run(program, options));
+    }
+}
+
 uint32_t image_size(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 
 namespace wine {
@@ -59,6 +61,13 @@ inline constexpr stream_pairing pairings[] = {
     {"file_to_pipe", harness::input_kind::file, harness::output_kind::pipe},
     {"pipe_to_file", harness::input_kind::bytes, harness::output_kind::file},
 };
+
+// Every row of a case table run under Wine over the pairing, each run held to its row by expect
+// (the layer's own check: its report form differs).
+using row_check = void (*)(const harness::case_row& expected, const harness::run_result& result);
+void run_case_table(const windows_build& build, const stream_pairing& pairing,
+                    const std::string& program, const std::vector<harness::case_row>& rows,
+                    row_check expect);
 
 // The size of a program's image in memory, from its PE header: every offset into the image lies
 // below it.

@@ -47,14 +47,7 @@ TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
     const auto& [build, pairing] = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_WINE_AND(build, zembra);
-    for (const auto& row : zembra_cases::load()) {
-        SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
-        run_options options = under_wine(build);
-        options.input = pairing.input;
-        options.output = pairing.output;
-        options.stdin_bytes = row.input;
-        zembra_cases::expect_row(row, wine::run(zembra, options));
-    }
+    wine::run_case_table(build, pairing, zembra, zembra_cases::load(), zembra_cases::expect_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
