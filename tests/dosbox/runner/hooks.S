@@ -22,16 +22,10 @@ original_16h:   .long 0
 caller_sp:      .word 0
 caller_ss:      .word 0
 
-// Switches from the caller's stack to the hook stack and builds the hook_frame there (low to
-// high: EFLAGS, EDI ESI EBP ESP EBX EDX ECX EAX, DS, ES, the caller's SP and SS), then calls the
-// C++ function named and acts on its answer.
-.macro take_call handler
-    movw %sp, %cs:caller_sp
-    movw %ss, %cs:caller_ss
-    movw %cs:runner_ds, %ss
-    movl $hook_stack_top, %esp
-    pushw %cs:caller_ss
-    pushw %cs:caller_sp
+// Pushes the rest of the hook_frame (ES, DS, the general registers, EFLAGS) on the hook stack,
+// calls the C++ function named with the frame's address on the runner's data segment, and acts
+// on its answer.
+.macro call_with_frame handler
     pushw %es
     pushw %ds
     pushal
@@ -45,6 +39,19 @@ caller_ss:      .word 0
     calll \handler
     addl $4, %esp
     jmp act
+.endm
+
+// Switches from the caller's stack to the hook stack and builds the hook_frame there (low to
+// high: EFLAGS, EDI ESI EBP ESP EBX EDX ECX EAX, DS, ES, the caller's SP and SS), then calls the
+// C++ function named and acts on its answer.
+.macro take_call handler
+    movw %sp, %cs:caller_sp
+    movw %ss, %cs:caller_ss
+    movw %cs:runner_ds, %ss
+    movl $hook_stack_top, %esp
+    pushw %cs:caller_ss
+    pushw %cs:caller_sp
+    call_with_frame \handler
 .endm
 
     .globl hook_21h
@@ -102,19 +109,7 @@ call_dos:
     popw %es
     pushfw
     lcallw *%cs:original_21h
-    pushw %es
-    pushw %ds
-    pushal
-    pushfl
-    movw %ss, %ax
-    movw %ax, %ds
-    movw %ax, %es
-    cld
-    movl %esp, %eax
-    pushl %eax
-    calll hook_21h_returned
-    addl $4, %esp
-    jmp act
+    call_with_frame hook_21h_returned
 
 action_word:    .long 0
 
