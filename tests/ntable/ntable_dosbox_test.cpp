@@ -365,7 +365,7 @@ TEST(ntable_dos, draws_on_the_active_display_page) {
     EXPECT_EQ(r.after.cursor_column, 0);
     EXPECT_EQ(r.after.cells_not_in(attribute_after_fill), 0) << "cells not blank in 1Eh";
     ASSERT_EQ(r.page_0_after.rows, 25);
-    EXPECT_EQ(r.page_0_after.cells, r.before.cells) << "page 0 changed";
+    EXPECT_TRUE(r.page_0_after.cells == r.before.cells) << "page 0 changed:\n" << shown(r.page_0_after);
     EXPECT_EQ(r.page_0_after.cursor_row, 10);
     EXPECT_EQ(r.page_0_after.cursor_column, 20);
     expect_clean_run(r.program);
