@@ -287,8 +287,8 @@ TEST(dos_failures, a_read_that_fails_at_its_first_fill_ends_with_its_error) {
 
 // Ctrl-C noticed as a write starts (the runner raises 23h before any byte and restarts the write
 // when the handler returns, as DOS does): the program lets the write go on, and ends with 255 and
-// no report once it returns, every byte handed on once. To the console the first statement's
-// write is the only one; to a file the first full buffer, then at the exit what waits.
+// no report as it returns, every byte handed on once. The write is the last: the first
+// statement's to the console, the first full buffer to a file.
 TEST(dos_failures, ctrl_c_inside_a_write_ends_with_255_once_the_write_returns) {
     const std::string program = dos_program("FILL300");
     REQUIRE_DOSBOX_AND(program);
@@ -307,11 +307,8 @@ TEST(dos_failures, ctrl_c_inside_a_write_ends_with_255_once_the_write_returns) {
     EXPECT_EQ(results[0].write_sizes, std::vector<int>{2});
     EXPECT_EQ(results[0].output, " 1");
 
-    const auto& sizes = results[1].write_sizes;
-    ASSERT_EQ(sizes.size(), 2u);
-    EXPECT_EQ(sizes[0], 128);
-    EXPECT_LT(sizes[1], 128);
-    EXPECT_EQ(results[1].output_file, all.substr(0, static_cast<size_t>(sizes[0] + sizes[1])));
+    EXPECT_EQ(results[1].write_sizes, std::vector<int>{128});
+    EXPECT_EQ(results[1].output_file, all.substr(0, 128));
 }
 
 // Failures that end a program with a report: its line by function 06h, one character a call,
