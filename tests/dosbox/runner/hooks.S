@@ -1,8 +1,10 @@
 // The runner's interrupt entries and its own DOS calls.
 //
 // Interrupt 21h: every call is taken on the runner's own hook stack, so that the program's stack
-// holds only the interrupt's return, as with DOS. The C++ side gets the caller's registers and stack as one hook_frame and answers with what
-// to do next (hook_action in hooks.h):
+// holds only the interrupt's return, as with DOS (the calls that the runner does not watch are
+// passed on, but it sees them all, those made inside a raised handler among them). The C++ side
+// gets the caller's registers and stack as one hook_frame and answers with what to do next
+// (hook_action in hooks.h):
 //   0 resume: back to the caller with the frame's registers (IRET on the caller's stack);
 //   1 call_dos: the frame's registers to DOS from the hook stack, then hook_21h_returned;
 //   2 jump: to the far address the C++ side put at the top of the caller's stack (an interrupt

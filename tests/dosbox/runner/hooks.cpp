@@ -179,7 +179,7 @@ extern "C" hook_action hook_21h_called(hook_frame* frame) {
         if (setup.answer_device) {
             record.device_asked = true;
             record.device_information = setup.device_information;
-            set_word(frame->eax, setup.device_information);  // DOS returns the word in AX too
+            set_word(frame->eax, setup.device_information);  // AX as DOSBox leaves it
             set_word(frame->edx, setup.device_information);
             const uint16_t flags = caller_return(frame).flags & ~carry_flag;
             set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
