@@ -38,11 +38,11 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
     const std::string n = std::to_string(number);
     const std::string program = fs::path(c.program).filename().string();
     fs::copy_file(c.program, drive_c / program, fs::copy_options::skip_existing);
-    std::string input;
+    std::string input = "-";
     if (c.input == input_from::file) {
         write_file(drive_c / ("IN" + n + ".TXT"), c.input_bytes);
         input = "<IN" + n + ".TXT";
-    } else {
+    } else if (c.input == input_from::keys) {
         write_file(drive_c / ("KEY" + n + ".TXT"), c.input_bytes);
         input = "@KEY" + n + ".TXT";
     }
@@ -57,6 +57,12 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
     if (c.fault == raised_fault::ctrl_c) fault = "ctrl-c";
     if (c.fault == raised_fault::critical_error) fault = "critical=" + std::to_string(c.critical_code);
     if (c.fault == raised_fault::report_kept) fault = "report-kept";
+    if (c.fault == raised_fault::ctrl_c_at_write) fault = "ctrl-c-write";
+    if (c.fault == raised_fault::device_answered) {
+        std::ostringstream hex;
+        hex << "device=" << std::hex << c.device_information;
+        fault = hex.str();
+    }
     std::string stack = "-";
     if (c.stack_low >= 0) {
         std::ostringstream hex;
@@ -116,6 +122,8 @@ dos_result parse_result(const std::string& line) {
     r.fault_raised = number("fault_raised") != 0;
     r.ctrl_c_returned = number("ctrl_c_returned") != 0;
     r.critical_answer = number("critical_answer");
+    r.handler_calls = numbers(field("handler_calls"), 16);
+    r.device_information = number("device_information", 16);
     r.break_raised = number("break_raised") != 0;
     r.break_returned_intact = number("break_returned_intact") != 0;
     r.keys_past_end = number("keys_past_end");
