@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/docs/document_text.h"
 #include "tests/harness/run_program.h"
 #include "tests/install/command.h"
 #include "tests/install/manual_page.h"
@@ -26,6 +27,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using docs_tests::joined;
+using docs_tests::says_places_vary;
+using docs_tests::with_places_as_forms;
 
 struct example {
     std::string where;  // the document and the line of the command
@@ -36,15 +40,6 @@ struct example {
 
 // The examples of one fenced block or one .EX ... .EE, which run one after the other in one folder.
 using block = std::vector<example>;
-
-// How a document says that its reports' places are those of one build.
-const std::regex places_vary_note("places? in a report differs? from one build of the program to another");
-
-bool says_places_vary(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + " ";
-    return std::regex_search(std::regex_replace(text, std::regex("\\s+"), " "), places_vary_note);
-}
 
 // The examples in lines: "$ " starts a command line, every other line is output of the last one.
 block examples_in(const std::vector<std::string>& lines, const std::string& where, int first_line,
@@ -66,9 +61,7 @@ block examples_in(const std::vector<std::string>& lines, const std::string& wher
 }
 
 std::vector<block> readme_examples() {
-    std::ifstream file(DAYSTEP_SOURCE_DIR "/README.md");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    const std::vector<std::string> lines = docs_tests::readme_lines();
     const bool places_vary = says_places_vary(lines);
     std::vector<block> blocks;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -136,21 +129,6 @@ bool runs_a_program(const std::string& command) {
     for (const auto& program : install_tests::programs)
         if (runs(command, program.name)) return true;
     return false;
-}
-
-// The reports' places replaced by their form, where they differ from build to build: the DOS-style
-// one-line report and zembra's four lines.
-std::string with_places_as_forms(const std::string& text) {
-    std::string result = std::regex_replace(text, std::regex("(Runtime error [0-9]+ at )[0-9A-F]{4}:[0-9A-F]{4}\\."),
-                                            "$1ssss:oooo.");
-    result = std::regex_replace(result, std::regex("(Runtime error [0-9]+ at )\\$[0-9A-F]{8}\n"), "$1$$PLACE\n");
-    return std::regex_replace(result, std::regex("(^|\n)  \\$[0-9A-F]{8}\n"), "$1  $$PLACE\n");
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    return text;
 }
 
 std::string quoted(const std::string& word) {

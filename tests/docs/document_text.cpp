@@ -1,0 +1,35 @@
+#include "tests/docs/document_text.h"
+
+#include <fstream>
+#include <regex>
+
+namespace docs_tests {
+
+std::vector<std::string> readme_lines() {
+    std::ifstream file(DAYSTEP_SOURCE_DIR "/README.md");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+bool says_places_vary(const std::vector<std::string>& lines) {
+    static const std::regex note("places? in a report differs? from one build of the program to another");
+    std::string text;
+    for (const auto& line : lines) text += line + " ";
+    return std::regex_search(std::regex_replace(text, std::regex("\\s+"), " "), note);
+}
+
+std::string with_places_as_forms(const std::string& text) {
+    std::string result = std::regex_replace(text, std::regex("(Runtime error [0-9]+ at )[0-9A-F]{4}:[0-9A-F]{4}\\."),
+                                            "$1ssss:oooo.");
+    result = std::regex_replace(result, std::regex("(Runtime error [0-9]+ at )\\$[0-9A-F]{8}\n"), "$1$$PLACE\n");
+    return std::regex_replace(result, std::regex("(^|\n)  \\$[0-9A-F]{8}\n"), "$1  $$PLACE\n");
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+}  // namespace docs_tests

@@ -1,0 +1,23 @@
+// What the document tests share: the README's lines, the note that reports' places differ from
+// build to build, and output compared with such places as their form.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace docs_tests {
+
+std::vector<std::string> readme_lines();
+
+// Whether the text says that the place in a report differs from one build of the program to
+// another, and so an example's places stand for any place of their form.
+bool says_places_vary(const std::vector<std::string>& lines);
+
+// The places of the reports in the text replaced by their form: the DOS-style one-line report's
+// ssss:oooo and zembra's $ and 8 hexadecimal digits.
+std::string with_places_as_forms(const std::string& text);
+
+// The lines, each ended by a line feed.
+std::string joined(const std::vector<std::string>& lines);
+
+}  // namespace docs_tests
