@@ -27,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using install_tests::quoted;
 using docs_tests::joined;
 using docs_tests::says_places_vary;
 using docs_tests::with_places_as_forms;
@@ -64,14 +65,8 @@ std::vector<block> readme_examples() {
     const std::vector<std::string> lines = docs_tests::readme_lines();
     const bool places_vary = says_places_vary(lines);
     std::vector<block> blocks;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != "```console") continue;
-        size_t end = i + 1;
-        while (end < lines.size() && lines[end] != "```") ++end;
-        blocks.push_back(examples_in({lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(end)},
-                                     "README.md", static_cast<int>(i) + 2, places_vary));
-        i = end;
-    }
+    for (const auto& fenced : docs_tests::fenced_blocks(lines, "console"))
+        blocks.push_back(examples_in(fenced.lines, "README.md", fenced.first_line, places_vary));
     return blocks;
 }
 
@@ -129,12 +124,6 @@ bool runs_a_program(const std::string& command) {
     for (const auto& program : install_tests::programs)
         if (runs(command, program.name)) return true;
     return false;
-}
-
-std::string quoted(const std::string& word) {
-    std::string text = "'";
-    for (char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
 }
 
 // A folder of the six programs by name: links to the programs under test, or, where those run under

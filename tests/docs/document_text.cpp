@@ -12,6 +12,16 @@ std::vector<std::string> readme_lines() {
     return lines;
 }
 
+std::vector<fenced_block> fenced_blocks(const std::vector<std::string>& lines, const std::string& kind) {
+    std::vector<fenced_block> blocks;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != "```" + kind) continue;
+        blocks.push_back({static_cast<int>(i) + 2, {}});
+        for (++i; i < lines.size() && lines[i] != "```"; ++i) blocks.back().lines.push_back(lines[i]);
+    }
+    return blocks;
+}
+
 bool says_places_vary(const std::vector<std::string>& lines) {
     static const std::regex note("places? in a report differs? from one build of the program to another");
     std::string text;

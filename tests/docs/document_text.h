@@ -9,6 +9,16 @@ namespace docs_tests {
 
 std::vector<std::string> readme_lines();
 
+// A fenced block of the README: its lines between the fences, the first of them at first_line
+// (counted from 1).
+struct fenced_block {
+    int first_line;
+    std::vector<std::string> lines;
+};
+
+// The blocks whose opening fence names the kind given (```console, ```bat).
+std::vector<fenced_block> fenced_blocks(const std::vector<std::string>& lines, const std::string& kind);
+
 // Whether the text says that the place in a report differs from one build of the program to
 // another, and so an example's places stand for any place of their form.
 bool says_places_vary(const std::vector<std::string>& lines);

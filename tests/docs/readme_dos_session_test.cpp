@@ -29,17 +29,6 @@ struct command_line {
     std::vector<std::string> output;
 };
 
-// The lines of each fenced block of the kind given.
-std::vector<std::vector<std::string>> blocks_of(const std::vector<std::string>& lines, const std::string& kind) {
-    std::vector<std::vector<std::string>> blocks;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != "```" + kind) continue;
-        blocks.emplace_back();
-        for (++i; i < lines.size() && lines[i] != "```"; ++i) blocks.back().push_back(lines[i]);
-    }
-    return blocks;
-}
-
 std::string dos_text(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
@@ -62,7 +51,8 @@ TEST(readme_dos_session, shows_what_its_batch_file_and_programs_give) {
 
     int batch_files = 0;
     const std::regex names_itself("REM ([A-Z0-9]{1,8}\\.BAT):.*");
-    for (const auto& block : blocks_of(readme, "bat")) {
+    for (const auto& fenced : docs_tests::fenced_blocks(readme, "bat")) {
+        const auto& block = fenced.lines;
         std::smatch name;
         if (block.size() < 2 || !std::regex_match(block[1], name, names_itself)) continue;
         std::ofstream(drive_c / name[1].str(), std::ios::binary) << dos_text(block);
@@ -70,11 +60,11 @@ TEST(readme_dos_session, shows_what_its_batch_file_and_programs_give) {
     }
     ASSERT_GT(batch_files, 0) << "no batch file in the README";
 
-    const auto sessions = blocks_of(readme, "doscon");
+    const auto sessions = docs_tests::fenced_blocks(readme, "doscon");
     ASSERT_EQ(sessions.size(), 1u);
     std::vector<command_line> commands;
     const std::regex prompt("[A-Z]:\\\\[^>]*> (.*)");
-    for (const auto& line : sessions[0]) {
+    for (const auto& line : sessions[0].lines) {
         std::smatch command;
         if (std::regex_match(line, command, prompt))
             commands.push_back({command[1].str(), {}});
