@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace docs_tests {
 
@@ -30,10 +31,18 @@ bool says_places_vary(const std::vector<std::string>& lines) {
 }
 
 std::string with_places_as_forms(const std::string& text) {
-    std::string result = std::regex_replace(text, std::regex("(Runtime error [0-9]+ at )[0-9A-F]{4}:[0-9A-F]{4}\\."),
-                                            "$1ssss:oooo.");
-    result = std::regex_replace(result, std::regex("(Runtime error [0-9]+ at )\\$[0-9A-F]{8}\n"), "$1$$PLACE\n");
-    return std::regex_replace(result, std::regex("(^|\n)  \\$[0-9A-F]{8}\n"), "$1  $$PLACE\n");
+    static const std::regex one_line("(Runtime error [0-9]+ at )[0-9A-F]{4}:[0-9A-F]{4}\\.");
+    static const std::regex four_lines_first("(Runtime error [0-9]+ at )\\$[0-9A-F]{8}$");
+    static const std::regex four_lines_place("  \\$[0-9A-F]{8}");
+    std::string result;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line = std::regex_replace(line, one_line, "$1ssss:oooo.");
+        line = std::regex_replace(line, four_lines_first, "$1$$PLACE");
+        if (std::regex_match(line, four_lines_place)) line = "  $PLACE";
+        result += line + (lines.eof() ? "" : "\n");
+    }
+    return result;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
