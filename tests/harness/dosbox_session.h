@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/run_program.h"
+
 namespace harness::dosbox {
 
 enum class input_from {
@@ -92,6 +94,10 @@ struct stack_layout {
     long bottom, top;
 };
 stack_layout stack_of(const std::string& program);
+
+// Runs the batch file's lines in one headless DOSBox session, drive C the folder "c" inside
+// folder (made by the caller), and ends DOSBox after them; what DOSBox printed is in the result.
+run_result run_batch(const std::string& folder, const std::string& batch, int timeout_ms);
 
 // Runs the cases in one DOSBox session. Throws std::runtime_error, with what DOSBox printed, when
 // the session gives fewer results than cases.
