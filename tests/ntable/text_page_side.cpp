@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "programs/ntable/bios_drawing.h"
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/screen_system.h"
 #include "tests/ntable/fake_video.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/dos/host/dos_vectors.h"
 #include "programs/ntable/bios_drawing.h"
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/screen_system.h"
 #include "programs/ntable/video.h"
 
