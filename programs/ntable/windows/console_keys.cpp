@@ -6,7 +6,10 @@ namespace screen {
 namespace {
 
 constexpr uint16_t alt_key = 0x12;  // VK_MENU
-constexpr uint16_t first_half = 0xD800;  // the first of the two halves (surrogates) of a character beyond 16 bits
+
+// The two halves (surrogates) of a character beyond 16 bits: the first from D800h, the second
+// from DC00h.
+constexpr uint16_t first_half = 0xD800;
 constexpr uint16_t second_half = 0xDC00;
 
 }  // namespace

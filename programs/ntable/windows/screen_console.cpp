@@ -73,11 +73,13 @@ void put_cell(uint16_t row, uint16_t column, uint8_t code, uint8_t attribute) {
 }
 
 // The rows that stay move up within the rectangle; those that come in are filled with blanks.
-void scroll_up(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t lines, uint8_t attribute) {
+void scroll_up(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t lines,
+               uint8_t attribute) {
     const COORD top_left = cell(top, left);
     const COORD bottom_right = cell(bottom, right);
     if (lines != 0 && lines <= bottom - top) {
-        const SMALL_RECT moved = {top_left.X, static_cast<SHORT>(top_left.Y + lines), bottom_right.X, bottom_right.Y};
+        const SMALL_RECT moved = {top_left.X, static_cast<SHORT>(top_left.Y + lines), bottom_right.X,
+                                  bottom_right.Y};
         const SMALL_RECT rectangle = {top_left.X, top_left.Y, bottom_right.X, bottom_right.Y};
         CHAR_INFO blank;
         blank.Char.UnicodeChar = L' ';
@@ -106,7 +108,8 @@ bool open_screen() {
     const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     screen_buffer = CreateFileW(L"CONOUT$", access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
     keyboard = CreateFileW(L"CONIN$", access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
-    return GetConsoleMode(keyboard, &recorded_input_mode) && GetConsoleMode(screen_buffer, &recorded_output_mode) &&
+    return GetConsoleMode(keyboard, &recorded_input_mode) &&
+           GetConsoleMode(screen_buffer, &recorded_output_mode) &&
            GetConsoleCursorInfo(screen_buffer, &recorded_cursor) && read_window(visible);
 }
 
@@ -129,7 +132,8 @@ void start_watching() {
 }
 
 size screen_size() {
-    return {static_cast<uint16_t>(visible.Right - visible.Left + 1), static_cast<uint16_t>(visible.Bottom - visible.Top + 1)};
+    return {static_cast<uint16_t>(visible.Right - visible.Left + 1),
+            static_cast<uint16_t>(visible.Bottom - visible.Top + 1)};
 }
 
 // The window is looked at as each write and key begins: a buffer-size event, or the window moved
