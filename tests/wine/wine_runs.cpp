@@ -25,6 +25,18 @@ std::string windows_program(const windows_build& build, const std::string& name)
     return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
 }
 
+std::string windows_tool(const windows_build& build, const std::string& name) {
+    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/tools/" + name +
+           ".exe";
+}
+
+std::string windows_path(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    return windows;
+}
+
 // Wine's .NET and HTML engines are left out: nothing here needs them, and their installers would
 // ask on a display.
 bool make_wine_prefix() {
@@ -83,6 +95,18 @@ void run_case_table(const windows_build& build, const stream_pairing& pairing,
         options.stdin_bytes = row.input;
         expect(row, wine::run(program, options));
     }
+}
+
+harness::run_result run_on_windows_pipes(const windows_build& build, const std::string& program,
+                                         windows_output output, const std::string& input) {
+    harness::run_options options = under_wine(build);
+    const char* output_kind = output == windows_output::pipe     ? "pipe"
+                              : output == windows_output::closed ? "closed"
+                                                                 : "messages";
+    options.launcher.push_back(windows_tool(build, "pipe_runner"));
+    options.launcher.push_back(output_kind);
+    options.launcher.push_back(input);
+    return wine::run(windows_path(program), options);
 }
 
 uint32_t image_size(const std::string& path) {

@@ -32,6 +32,12 @@ void PrintTo(const windows_build& build, std::ostream* out);
 // A program or fixture of a Windows build, by name.
 std::string windows_program(const windows_build& build, const std::string& name);
 
+// A Windows test tool of a build (cmake/windows_test_tool.cmake), by name.
+std::string windows_tool(const windows_build& build, const std::string& name);
+
+// The path by which a Windows program names a file of this machine: Wine's drive Z: is its root.
+std::string windows_path(const std::string& path);
+
 // Makes this build's Wine prefix once (15 to 30 s) and starts its server, which stays until the
 // cleanup test of the fixture wine_server ends it. The test processes that CTest runs side by
 // side take a lock, so only the first makes it and the others wait for it.
@@ -68,6 +74,17 @@ using row_check = void (*)(const harness::case_row& expected, const harness::run
 void run_case_table(const windows_build& build, const stream_pairing& pairing,
                     const std::string& program, const std::vector<harness::case_row>& rows,
                     row_check expect);
+
+// How the pipe runner (tools/pipe_runner.cpp) gives a program its standard output: a Windows
+// pipe that it reads, one whose reader it closes before the program starts, or a message-mode
+// pipe of which it reports each message's size, one line apiece.
+enum class windows_output { pipe, closed, messages };
+
+// A run of the program under the pipe runner, its standard input a Windows pipe that holds input
+// and whose writer has closed: the program's exit code, and on out what it wrote (or the sizes of
+// its messages).
+harness::run_result run_on_windows_pipes(const windows_build& build, const std::string& program,
+                                         windows_output output, const std::string& input);
 
 // The size of a program's image in memory, from its PE header: every offset into the image lies
 // below it.
