@@ -138,14 +138,13 @@ std::set<std::string> imported_libraries(const windows_build& build, const std::
     return imported;
 }
 
-// Wine runs the program's main thread as the process's first thread, and a ReadFile on a pipe or
-// file as the read system call on that thread: /proc/PID/syscall then starts with the call
-// number, the descriptor, the buffer and its size.
-bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
-                        int timeout_ms) {
+// Wine runs the program's main thread as the process's first thread, and a ReadFile or WriteFile
+// on a host's pipe or file as the read or write system call on that thread: /proc/PID/syscall
+// then starts with the call number, the descriptor, the buffer and its size.
+bool wait_until_in_call(pid_t pid, int call, unsigned buffer_size, int timeout_ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     char call_fields[64];
-    snprintf(call_fields, sizeof call_fields, "^%d 0x[0-9a-f]+ 0x[0-9a-f]+ 0x%x ", build.read_call,
+    snprintf(call_fields, sizeof call_fields, "^%d 0x[0-9a-f]+ 0x[0-9a-f]+ 0x%x ", call,
              buffer_size);
     const std::regex reading(call_fields);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -157,13 +156,69 @@ bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_s
     return false;
 }
 
+namespace {
+
+// The first match of pattern's group 1 in what command writes, as a hexadecimal number; 0 when
+// none matches.
+uint64_t hex_from_output(const std::string& command, const std::regex& pattern) {
+    FILE* listing = popen(command.c_str(), "r");
+    if (listing == nullptr) return 0;
+    uint64_t value = 0;
+    char line[512];
+    while (fgets(line, sizeof line, listing) != nullptr) {
+        line[strcspn(line, "\n")] = '\0';
+        std::cmatch match;
+        if (value == 0 && std::regex_search(line, match, pattern))
+            value = std::stoull(match[1], nullptr, 16);
+    }
+    pclose(listing);
+    return value;
+}
+
+}  // namespace
+
+// Wine maps the program file itself at the image's start, so its mapping at file offset 0 is
+// where the image lies.
+uint64_t address_in_process(const windows_build& build, pid_t pid, const std::string& program,
+                            const std::string& symbol) {
+    const std::string tools = std::string(build.target);
+    const uint64_t linked = hex_from_output(tools + "-nm '" + program + "'",
+                                            std::regex("^([0-9a-f]+) [bBdD] _?" + symbol + "$"));
+    const uint64_t image_base = hex_from_output(tools + "-objdump -p '" + program + "'",
+                                                std::regex("^ImageBase\\s+([0-9a-f]+)"));
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::smatch match;
+        static const std::regex mapping("^([0-9a-f]+)-[0-9a-f]+ \\S+ 0+ \\S+ \\d+ +(.*)$");
+        if (std::regex_match(line, match, mapping) && match[2] == program &&
+            linked > image_base && image_base != 0)
+            return std::stoull(match[1], nullptr, 16) + (linked - image_base);
+    }
+    return 0;
+}
+
+bool wait_until_set(pid_t pid, uint64_t address, int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return false;
+    uint32_t word = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pread(memory, &word, sizeof word, static_cast<off_t>(address)) != sizeof word) break;
+        if (word != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(memory);
+    return word != 0;
+}
+
 control_c_run run_with_control_c(const windows_build& build, const std::string& program,
                                  unsigned buffer_size) {
     harness::run_options options = under_wine(build);
     options.chunks = {{"27", 3000}};
     bool reading = false;
     options.on_started = [&](pid_t pid) {
-        reading = wait_until_reading(build, pid, buffer_size, 60000);
+        reading = wait_until_in_call(pid, build.read_call, buffer_size, 60000);
         if (reading) kill(pid, SIGINT);
     };
     harness::run_result result = wine::run(program, options);

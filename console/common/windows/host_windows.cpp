@@ -35,16 +35,6 @@ bool is_interrupt(DWORD event) {
            (event == CTRL_BREAK_EVENT && (interrupt_events_taken & control_break) != 0);
 }
 
-BOOL WINAPI on_control(DWORD event) {
-    if (!is_interrupt(event)) return FALSE;  // the system's own handling: ends the process
-    if (change_phase(running, interrupt_noticed)) {
-        *layer_handlers.noticed = 1;
-        return TRUE;
-    }
-    if (change_phase(waiting_in_read, taken_by_handler)) layer_handlers.interrupt();
-    return TRUE;  // already noticed, or the exit path runs
-}
-
 LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
     const EXCEPTION_RECORD* record = fault->ExceptionRecord;
     layer_handlers.fault(record->ExceptionCode,
@@ -55,6 +45,16 @@ LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
 HANDLE as_windows(handle h) { return static_cast<HANDLE>(h); }
 
 }  // namespace
+
+BOOL WINAPI on_control(DWORD event) {
+    if (!is_interrupt(event)) return FALSE;  // the system's own handling: ends the process
+    if (change_phase(running, interrupt_noticed)) {
+        *layer_handlers.noticed = 1;
+        return TRUE;
+    }
+    if (change_phase(waiting_in_read, taken_by_handler)) layer_handlers.interrupt();
+    return TRUE;  // already noticed, or the exit path runs
+}
 
 handle standard_handle(standard which) {
     DWORD id = which == standard::input    ? STD_INPUT_HANDLE
