@@ -184,8 +184,8 @@ TEST_P(dos_under_wine, control_break_while_waiting_in_a_read_ends_with_255_and_n
 // when SIGINT raises the control-C event, whose handler only notes it: a Windows write has no
 // interrupted return. The pipe is read only once the host's flag says so (read from the process's
 // memory), so the write returns after the event whatever the timing, and the program ends there
-// with 255: its output is those 128 bytes once, and nothing of the item they end in (" 28" of
-// " 27 0 28 0") is handed on after them.
+// with 255: its output is those 128 bytes once, and nothing of the item they end in (the 8 of
+// " 28", the 129th byte) is handed on after them.
 TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_once_it_returns) {
     const windows_build& build = GetParam();
     const std::string fill300 = windows_program(build, "fill300");
