@@ -28,6 +28,7 @@ enum class raised_fault {
 
 struct dos_case {
     std::string program;  // the executable on this machine, run under its own (8.3) name
+    std::string folder;   // the folder of drive C it is copied to and run from (BIN); empty: the root
     input_from input = input_from::file;
     std::string input_bytes;
     std::string output = "file";  // a file of the case's own, or a DOS name: CON, NUL, A:\X.TXT
