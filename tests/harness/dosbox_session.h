@@ -28,7 +28,6 @@ enum class raised_fault {
 
 struct dos_case {
     std::string program;  // the executable on this machine, run under its own (8.3) name
-    std::string folder;   // the folder of drive C it is copied to and run from (BIN); empty: the root
     input_from input = input_from::file;
     std::string input_bytes;
     std::string output = "file";  // a file of the case's own, or a DOS name: CON, NUL, A:\X.TXT
@@ -39,6 +38,7 @@ struct dos_case {
     // function 00h returns, handed over as it asks for them, break_key for Ctrl-Break; standard
     // input is then the file of input_bytes (input_from::file) or the console (input_from::keys).
     std::vector<uint16_t> key_words;
+    std::string folder;  // the folder of drive C it is copied to and run from (BIN); empty: the root
 };
 
 // Ctrl-Break among the key words, raised as the BIOS raises it: interrupt 1Bh called from the
