@@ -214,7 +214,7 @@ TEST_F(manifests, winget_set_has_the_three_manifests_with_their_required_fields)
     const auto installer = read_yaml(contents(folder.path() + "/winget/" + id + ".installer.yaml"));
     const auto locale = read_yaml(contents(folder.path() + "/winget/" + id + ".locale.en-US.yaml"));
     const std::regex identifier("[^.\\s\\\\/:*?\"<>|]{1,32}(\\.[^.\\s\\\\/:*?\"<>|]{1,32}){1,7}");
-    for (const auto* [manifest, type] : {std::pair{&version, "version"}, std::pair{&installer, "installer"},
+    for (const auto& [manifest, type] : {std::pair{&version, "version"}, std::pair{&installer, "installer"},
                                          std::pair{&locale, "defaultLocale"}}) {
         SCOPED_TRACE(type);
         EXPECT_TRUE(manifest->unread.empty()) << manifest->unread.front();
