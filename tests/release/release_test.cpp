@@ -1,5 +1,5 @@
-// scripts/release, run twice: into two folders, the second under another time zone, umask 077
-// and a clock 400 days ahead (faketime). Each makes every download and a SHA256SUMS that
+// scripts/release, run twice by the test release.made_twice: into two folders, the second under
+// another time zone, umask 077 and a clock 400 days ahead (faketime). Each makes every download and a SHA256SUMS that
 // sha256sum -c passes, and the two SHA256SUMS are the same; the tarballs and Debian packages hold
 // what a user installs, with modes and owners that no build machine leaves in them.
 #include <gtest/gtest.h>
@@ -35,35 +35,18 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// The two releases that the test release.made_twice makes before these cases.
 class release : public testing::Test {
 protected:
-    static void SetUpTestSuite() { folder = new install_tests::scratch_folder; }
-    static void TearDownTestSuite() { delete folder; }
-
     void SetUp() override {
-        for (const char* tool : {"faketime", "zip", "unzip", "groff", "x86_64-w64-mingw32-g++", "i686-w64-mingw32-g++",
-                                 "aarch64-linux-gnu-g++", "dpkg-deb"})
-            REQUIRE_TOOL(tool);
-        if (made) return;
-        made = true;
-        first = folder->path() + "/first";
-        second = folder->path() + "/second";
-        const std::string script = DAYSTEP_SOURCE_DIR "/scripts/release";
-        auto one = run_command({script, "--url", "https://example.org/elsewhere/", first});
-        ASSERT_EQ(one.status, 0) << one.output;
-        auto two = run_command({"sh", "-c", "umask 077 && exec env TZ=Pacific/Auckland faketime -f +400d \"$@\"", "release",
-                                script, "--url=https://example.org/elsewhere", second});
-        ASSERT_EQ(two.status, 0) << two.output;
+        REQUIRE_TOOL("faketime");
+        REQUIRE_TOOL("dpkg-deb");
+        ASSERT_TRUE(fs::is_regular_file(first + "/SHA256SUMS")) << "release.made_twice did not make " << first;
+        ASSERT_TRUE(fs::is_regular_file(second + "/SHA256SUMS")) << "release.made_twice did not make " << second;
     }
-
-    static install_tests::scratch_folder* folder;
-    static bool made;
-    static std::string first, second;
+    const std::string first = DAYSTEP_RELEASE_DIR "/first";
+    const std::string second = DAYSTEP_RELEASE_DIR "/second";
 };
-
-install_tests::scratch_folder* release::folder = nullptr;
-bool release::made = false;
-std::string release::first, release::second;
 
 TEST_F(release, holds_every_download_and_sums_that_sha256sum_checks) {
     const std::string d = "daystep-" + version;
