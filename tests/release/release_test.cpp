@@ -1,7 +1,8 @@
 // scripts/release, run twice by the test release.made_twice: into two folders, the second under
 // another time zone, umask 077 and a clock 400 days ahead (faketime). Each makes every download and a SHA256SUMS that
 // sha256sum -c passes, and the two SHA256SUMS are the same; the tarballs and Debian packages hold
-// what a user installs, with modes and owners that no build machine leaves in them.
+// what a user installs, with modes and owners that no build machine leaves in them. (The Debian
+// packages' own form is the install test's.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,7 +41,6 @@ class release : public testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_TOOL("faketime");
-        REQUIRE_TOOL("dpkg-deb");
         ASSERT_TRUE(fs::is_regular_file(first + "/SHA256SUMS")) << "release.made_twice did not make " << first;
         ASSERT_TRUE(fs::is_regular_file(second + "/SHA256SUMS")) << "release.made_twice did not make " << second;
     }
@@ -105,21 +105,6 @@ TEST_F(release, each_tarball_holds_one_folder_of_the_programs_their_pages_readme
             entries.push_back(std::string(m[1]) + " " + std::string(m[2]) + " " + path.substr(top.size() + 1));
         }
         EXPECT_EQ(entries, expected);
-    }
-}
-
-TEST_F(release, debian_packages_made_under_umask_077_have_folders_that_all_may_enter) {
-    for (const char* architecture : {"amd64", "arm64"}) {
-        SCOPED_TRACE(architecture);
-        auto listing = run_command({"dpkg-deb", "--contents", second + "/daystep_" + version + "_" + architecture + ".deb"});
-        ASSERT_EQ(listing.status, 0) << listing.output;
-        int folders = 0;
-        for (const auto& line : lines_of(listing.output)) {
-            if (line[0] != 'd') continue;
-            ++folders;
-            EXPECT_TRUE(line.starts_with("drwxr-xr-x root/root")) << line;
-        }
-        EXPECT_GT(folders, 0);
     }
 }
 
