@@ -30,37 +30,38 @@ std::string contents(const std::string& path) {
     return bytes.str();
 }
 
+// The package, made once for all the cases of a run from the DOS build's programs and the
+// sources of HEAD; unpacked in folder/c.
 class freedos_package : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new install_tests::scratch_folder;
-        const std::string tree = folder->path() + "/tree";
-        fs::create_directories(tree);
-        auto exported = run_command({"sh", "-c", "git -C \"$0\" archive HEAD | tar -x -C \"$1\"", source_dir, tree});
-        ASSERT_EQ(exported.status, 0) << exported.output;
-        std::vector<std::string> command = {source_dir + "/packaging/pack", "freedos-zip", folder->path() + "/daystep.zip",
-                                            source_dir, tree, DAYSTEP_VERSION, "Six programs", "https://example.org/d/"};
-        for (const auto& program : programs) command.push_back(dos_bin + program + ".EXE");
-        auto packed = run_command(command);
-        ASSERT_EQ(packed.status, 0) << packed.output;
-        auto unpacked = run_command({"unzip", "-q", "-d", folder->path() + "/c", folder->path() + "/daystep.zip"});
-        ASSERT_EQ(unpacked.status, 0) << unpacked.output;
-    }
-    static void TearDownTestSuite() { delete folder; }
-
     void SetUp() override {
         REQUIRE_TOOL("zip");
         REQUIRE_TOOL("unzip");
         REQUIRE_TOOL("git");
         REQUIRE_TOOL(dos_bin + "DAYS32.EXE");
-        ASSERT_FALSE(HasFatalFailure());
+        static const std::string failure = make();
+        ASSERT_EQ(failure, "");
     }
 
-    static std::string unpacked(const std::string& path) { return folder->path() + "/c/" + path; }
-    static install_tests::scratch_folder* folder;
+    static std::string make() {
+        const std::string tree = folder.path() + "/tree";
+        fs::create_directories(tree);
+        auto exported = run_command({"sh", "-c", "git -C \"$0\" archive HEAD | tar -x -C \"$1\"", source_dir, tree});
+        if (exported.status != 0) return exported.output;
+        std::vector<std::string> command = {source_dir + "/packaging/pack", "freedos-zip", folder.path() + "/daystep.zip",
+                                            source_dir, tree, DAYSTEP_VERSION, "Six programs", "https://example.org/d/"};
+        for (const auto& program : programs) command.push_back(dos_bin + program + ".EXE");
+        auto packed = run_command(command);
+        if (packed.status != 0) return packed.output;
+        auto unpacked = run_command({"unzip", "-q", "-d", folder.path() + "/c", folder.path() + "/daystep.zip"});
+        return unpacked.status == 0 ? "" : unpacked.output;
+    }
+
+    static std::string unpacked(const std::string& path) { return folder.path() + "/c/" + path; }
+    static install_tests::scratch_folder folder;
 };
 
-install_tests::scratch_folder* freedos_package::folder = nullptr;
+install_tests::scratch_folder freedos_package::folder;
 
 TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     std::vector<std::string> expected = {"APPINFO/DAYSTEP.LSM"};
@@ -70,7 +71,7 @@ TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     expected.push_back("SOURCE/DAYSTEP/SOURCES.ZIP");
     std::vector<std::string> names;
     const std::regex dos_path("([A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?/)*[A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?");
-    for (const auto& entry : dos_zip::read_directory(contents(folder->path() + "/daystep.zip"))) {
+    for (const auto& entry : dos_zip::read_directory(contents(folder.path() + "/daystep.zip"))) {
         names.push_back(entry.name);
         EXPECT_TRUE(std::regex_match(entry.name, dos_path)) << entry.name;
         EXPECT_EQ(entry.method, 8) << entry.name << " is not deflated";
