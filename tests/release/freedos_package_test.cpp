@@ -130,7 +130,7 @@ TEST_F(freedos_package, carries_the_source_tree) {
 
 TEST_F(freedos_package, programs_run_from_its_bin_folder_under_dosbox) {
     REQUIRE_TOOL("dosbox");
-    REQUIRE_TOOL(dos_bin + "RUNNER.EXE");
+    REQUIRE_TOOL(DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/RUNNER.EXE");
     std::vector<harness::dosbox::dos_case> cases;
     for (const char* input : {"27", "97"}) {
         harness::dosbox::dos_case c;
@@ -140,7 +140,7 @@ TEST_F(freedos_package, programs_run_from_its_bin_folder_under_dosbox) {
         cases.push_back(c);
     }
     harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
+    options.runner = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/RUNNER.EXE";
     const auto results = harness::dosbox::run_cases(cases, options);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].status, 0);

@@ -121,7 +121,7 @@ dos_report::report report_of(const windows_build& build, const std::string& prog
 // the fault reaches the unhandled-exception filter.
 TEST_P(dos_under_wine, division_by_zero_through_the_exception_filter_is_error_200) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "dos_processor_divide");
+    const std::string fixture = windows_fixture(build, "dos_processor_divide");
     REQUIRE_WINE_AND(build, fixture);
     EXPECT_EQ(report_of(build, fixture, "0", input_kind::bytes).error, 200);
 }
@@ -130,7 +130,7 @@ TEST_P(dos_under_wine, division_by_zero_through_the_exception_filter_is_error_20
 // inside the image, and different where the error is raised elsewhere.
 TEST_P(dos_under_wine, report_places_are_offsets_into_the_image_the_same_from_run_to_run) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "dos_processor_divide");
+    const std::string fixture = windows_fixture(build, "dos_processor_divide");
     REQUIRE_WINE_AND(build, fixture);
     const auto fault = report_of(build, fixture, "0", input_kind::bytes);
     const auto fault_again = report_of(build, fixture, "0", input_kind::bytes);

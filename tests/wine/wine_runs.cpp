@@ -25,6 +25,11 @@ std::string windows_program(const windows_build& build, const std::string& name)
     return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
 }
 
+std::string windows_fixture(const windows_build& build, const std::string& name) {
+    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/" DAYSTEP_FIXTURES_FOLDER "/" + name +
+           ".exe";
+}
+
 // Wine's .NET and HTML engines are left out: nothing here needs them, and their installers would
 // ask on a display.
 bool make_wine_prefix() {

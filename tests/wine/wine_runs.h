@@ -29,8 +29,9 @@ inline constexpr windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/
 // Shown in the names of the parameterised tests.
 void PrintTo(const windows_build& build, std::ostream* out);
 
-// A program or fixture of a Windows build, by name.
+// A program of a Windows build, and a fixture of it, by name.
 std::string windows_program(const windows_build& build, const std::string& name);
+std::string windows_fixture(const windows_build& build, const std::string& name);
 
 // Makes this build's Wine prefix once (15 to 30 s) and starts its server, which stays until the
 // cleanup test of the fixture wine_server ends it. The test processes that CTest runs side by
