@@ -33,10 +33,11 @@ struct json {
     enum { string, array, object } kind = string;
     std::string text;
     std::vector<json> items;
-    std::vector<std::pair<std::string, json>> members;
+    std::vector<std::string> keys;  // an object's, in order, each with its value in values
+    std::vector<json> values;
     const json* member(const std::string& key) const {
-        for (const auto& [name, value] : members)
-            if (name == key) return &value;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key) return &values[i];
         return nullptr;
     }
 };
@@ -85,8 +86,9 @@ private:
             do {
                 std::string key;
                 if (!string_at(key) || !take(':')) return false;
-                value.members.emplace_back(key, json{});
-                if (!value_at(value.members.back().second)) return false;
+                value.keys.push_back(key);
+                value.values.emplace_back();
+                if (!value_at(value.values.back())) return false;
             } while (take(','));
             return take('}');
         }
@@ -142,14 +144,14 @@ TEST_F(manifests, scoop_names_each_zip_its_hash_its_folder_and_the_programs) {
     const std::set<std::string> known = {"version", "description", "homepage", "license", "architecture", "bin",
                                          "extract_dir", "url", "hash", "notes", "depends", "shortcuts",
                                          "checkver", "autoupdate", "env_add_path", "persist"};
-    for (const auto& [key, value] : manifest.members) EXPECT_EQ(known.count(key), 1u) << key;
+    for (const auto& key : manifest.keys) EXPECT_EQ(known.count(key), 1u) << key;
     for (const char* key : {"version", "description", "homepage", "license", "architecture", "bin"})
         ASSERT_NE(manifest.member(key), nullptr) << key;
     EXPECT_EQ(manifest.member("version")->text, DAYSTEP_VERSION);
     EXPECT_EQ(manifest.member("license")->text, "MIT");
     EXPECT_EQ(manifest.member("homepage")->text, "https://example.org/");
     const json& architecture = *manifest.member("architecture");
-    ASSERT_EQ(architecture.members.size(), 2u);
+    ASSERT_EQ(architecture.keys.size(), 2u);
     for (const auto& [key, zip] : {std::pair{"64bit", zip64}, std::pair{"32bit", zip32}}) {
         SCOPED_TRACE(key);
         const json* build = architecture.member(key);
