@@ -122,7 +122,7 @@ dos_report::report report_of(const windows_build& build, const std::string& prog
 // the fault reaches the unhandled-exception filter.
 TEST_P(dos_under_wine, division_by_zero_through_the_exception_filter_is_error_200) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "dos_processor_divide");
+    const std::string fixture = windows_fixture(build, "dos_processor_divide");
     REQUIRE_WINE_AND(build, fixture);
     EXPECT_EQ(report_of(build, fixture, "0", input_kind::bytes).error, 200);
 }
@@ -131,7 +131,7 @@ TEST_P(dos_under_wine, division_by_zero_through_the_exception_filter_is_error_20
 // inside the image, and different where the error is raised elsewhere.
 TEST_P(dos_under_wine, report_places_are_offsets_into_the_image_the_same_from_run_to_run) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "dos_processor_divide");
+    const std::string fixture = windows_fixture(build, "dos_processor_divide");
     REQUIRE_WINE_AND(build, fixture);
     const auto fault = report_of(build, fixture, "0", input_kind::bytes);
     const auto fault_again = report_of(build, fixture, "0", input_kind::bytes);
@@ -177,7 +177,7 @@ TEST_P(dos_under_wine, control_c_while_waiting_in_a_read_ends_with_255_and_no_re
 // it (dos_control_break.cpp), while the fixture's read waits.
 TEST_P(dos_under_wine, control_break_while_waiting_in_a_read_ends_with_255_and_no_report) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "dos_control_break");
+    const std::string fixture = windows_fixture(build, "dos_control_break");
     REQUIRE_WINE_AND(build, fixture);
     expect_255_and_no_report_after_an_interrupt_in_a_read(build, fixture);
 }
@@ -220,7 +220,7 @@ TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_onc
 // links it): Wine makes few of these failures, none of the critical errors 19 to 31.
 TEST_P(dos_under_wine, the_hosts_error_mapping_gives_each_windows_code_its_dos_number) {
     const windows_build& build = GetParam();
-    const std::string tool = wine::windows_tool(build, "dos_error_map");
+    const std::string tool = wine::windows_fixture(build, "dos_error_map");
     REQUIRE_WINE_AND(build, tool);
     const struct {
         unsigned code;

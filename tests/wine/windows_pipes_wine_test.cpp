@@ -43,7 +43,7 @@ class windows_pipes : public ::testing::TestWithParam<windows_build> {};
 
 TEST_P(windows_pipes, a_broken_pipe_at_the_input_is_its_end) {
     const windows_build& build = GetParam();
-    const std::string runner = wine::windows_tool(build, "pipe_runner");
+    const std::string runner = wine::windows_fixture(build, "pipe_runner");
     REQUIRE_WINE_AND(build, runner);
     for (const auto& [name, expect, row] : input_rows) {
         SCOPED_TRACE(std::string(name) + ", input \"" + harness::escaped(row.input) + "\"");
@@ -57,7 +57,7 @@ TEST_P(windows_pipes, a_broken_pipe_at_the_input_is_its_end) {
 // write as 101); the report goes to the same closed pipe.
 TEST_P(windows_pipes, output_to_a_pipe_whose_reader_has_closed_is_error_101) {
     const windows_build& build = GetParam();
-    const std::string runner = wine::windows_tool(build, "pipe_runner");
+    const std::string runner = wine::windows_fixture(build, "pipe_runner");
     REQUIRE_WINE_AND(build, runner);
     for (const char* name : {"days32", "days16", "fill300", "zembra"}) {
         SCOPED_TRACE(name);
@@ -73,7 +73,7 @@ TEST_P(windows_pipes, output_to_a_pipe_whose_reader_has_closed_is_error_101) {
 // and the rest at its exit, where a device would get each of its 300 statements.
 TEST_P(windows_pipes, fill300_writes_to_a_pipe_only_whole_buffers_and_the_rest_at_exit) {
     const windows_build& build = GetParam();
-    const std::string runner = wine::windows_tool(build, "pipe_runner");
+    const std::string runner = wine::windows_fixture(build, "pipe_runner");
     const std::string fill300 = windows_program(build, "fill300");
     REQUIRE_WINE_AND(build, runner);
     REQUIRE_TOOL(fill300);

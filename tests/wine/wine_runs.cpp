@@ -25,9 +25,9 @@ std::string windows_program(const windows_build& build, const std::string& name)
     return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
 }
 
-std::string windows_tool(const windows_build& build, const std::string& name) {
-    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/tools/" + name +
-           ".exe";
+std::string windows_fixture(const windows_build& build, const std::string& name) {
+    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/" DAYSTEP_FIXTURES_FOLDER "/" +
+           name + ".exe";
 }
 
 std::string windows_path(const std::string& path) {
@@ -103,7 +103,7 @@ harness::run_result run_on_windows_pipes(const windows_build& build, const std::
     const char* output_kind = output == windows_output::pipe     ? "pipe"
                               : output == windows_output::closed ? "closed"
                                                                  : "messages";
-    options.launcher.push_back(windows_tool(build, "pipe_runner"));
+    options.launcher.push_back(windows_fixture(build, "pipe_runner"));
     options.launcher.push_back(output_kind);
     options.launcher.push_back(input);
     return wine::run(windows_path(program), options);

@@ -32,11 +32,10 @@ inline constexpr windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/
 // Shown in the names of the parameterised tests.
 void PrintTo(const windows_build& build, std::ostream* out);
 
-// A program or fixture of a Windows build, by name.
+// A program of a Windows build, and a test program of it (a fixture or a Windows test tool), by
+// name.
 std::string windows_program(const windows_build& build, const std::string& name);
-
-// A Windows test tool of a build (cmake/windows_test_tool.cmake), by name.
-std::string windows_tool(const windows_build& build, const std::string& name);
+std::string windows_fixture(const windows_build& build, const std::string& name);
 
 // The path by which a Windows program names a file of this machine: Wine's drive Z: is its root.
 std::string windows_path(const std::string& path);
