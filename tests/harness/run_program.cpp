@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -209,6 +210,7 @@ run_result run(const std::string& program, const run_options& options) {
             break;
         }
         case output_kind::file:
+        case output_kind::file_past_size_limit:
             child_out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             break;
         case output_kind::terminal:
@@ -277,6 +279,10 @@ run_result run(const std::string& program, const run_options& options) {
         }
         if (options.nonblocking) {
             for (int fd = 0; fd < 2; ++fd) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+        if (options.output == output_kind::file_past_size_limit) {
+            struct rlimit none = {0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
         }
         sigset_t all;
         sigemptyset(&all);
@@ -378,7 +384,8 @@ run_result run(const std::string& program, const run_options& options) {
     if (out_read >= 0 && out_read != feed) close(out_read);
     close(err_read);
 
-    if (options.output == output_kind::file) result.out = read_file(out_file);
+    if (options.output == output_kind::file || options.output == output_kind::file_past_size_limit)
+        result.out = read_file(out_file);
     if (held_bytes > 0) {
         if (result.out.find_first_not_of('.') < held_bytes)
             throw std::runtime_error("held output: the bytes put in did not come back first");

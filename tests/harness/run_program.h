@@ -25,6 +25,9 @@ enum class input_kind {
 enum class output_kind {
     pipe,
     file,
+    // A file that may not grow: the program runs with a file-size limit of 0, so each write to it
+    // fails with EFBIG (and raises SIGXFSZ, which ends a program that does not ignore it).
+    file_past_size_limit,
     terminal,  // a pseudo-terminal with output processing off, so bytes arrive as written
     full_device,
     closed,
