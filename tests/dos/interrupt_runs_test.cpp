@@ -1,6 +1,7 @@
 // The keyboard interrupt of the DOS-style layer while the main body waits in a write, run for
 // real: on a terminal that takes nothing more or took part of the bytes, the waiting output still
-// arrives whole and once; on a full pipe the program ends at once, and the write is not restarted.
+// arrives whole and once; on a full pipe the program ends at once, and the write is not restarted;
+// a wait in poll on a descriptor left non-blocking ends at once too.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -45,19 +46,39 @@ bool ends_within(pid_t pid, std::chrono::milliseconds time) {
 }
 
 // The pipe is full and stays full: an exit path that wrote the waiting bytes again would wait
-// for ever, so they are dropped with the interrupted write.
+// for ever, so they are dropped with the interrupted write. Left non-blocking by the caller, the
+// write is refused (EAGAIN) and the program waits in poll instead: the interrupt ends that wait
+// the same way.
 TEST(dos_interrupt_runs, an_interrupt_while_the_table_waits_on_a_full_pipe_ends_at_once_with_255) {
+    for (bool nonblocking : {false, true}) {
+        SCOPED_TRACE(nonblocking ? "left non-blocking: waiting in poll" : "waiting in the write");
+        run_options options;
+        options.stdin_bytes = "301";
+        options.output = output_kind::pipe;
+        options.output_room = 0;
+        options.nonblocking = nonblocking;
+        bool ended_at_once = false;
+        options.on_started = [&](pid_t pid) {
+            harness::signal_in_call(nonblocking ? harness::poll_call() : SYS_write)(pid);
+            ended_at_once = ends_within(pid, std::chrono::seconds(5));
+        };
+        auto result = harness::run(harness::program_path("fill300"), options);
+        EXPECT_TRUE(ended_at_once);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// Standard input an open pipe with nothing in it, left non-blocking: the read is refused and the
+// program waits in poll, where the interrupt ends it at once, with no report.
+TEST(dos_interrupt_runs, an_interrupt_while_waiting_in_poll_for_input_ends_with_255) {
     run_options options;
-    options.stdin_bytes = "301";
-    options.output = output_kind::pipe;
-    options.output_room = 0;
-    bool ended_at_once = false;
-    options.on_started = [&](pid_t pid) {
-        harness::signal_in_call(SYS_write)(pid);
-        ended_at_once = ends_within(pid, std::chrono::seconds(5));
-    };
-    auto result = harness::run(harness::program_path("fill300"), options);
-    EXPECT_TRUE(ended_at_once);
+    options.input = harness::input_kind::open_pipe;
+    options.nonblocking = true;
+    options.on_started = harness::signal_in_call(harness::poll_call());
+    auto result = harness::run(harness::program_path("days32"), options);
+    EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");

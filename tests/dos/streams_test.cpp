@@ -1,13 +1,16 @@
 // The DOS-style layer's streams, in process, through memory-backed transfer operations: filling
 // only when a byte is needed, the line skip across fills, failed fills, the output buffer at its
-// edge, field widths and failed hand-overs.
+// edge, field widths and failed hand-overs; and the end of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "console/dos/console.h"
+#include "console/dos/layer_state.h"
+#include "tests/harness/run_program.h"
 
 namespace {
 
@@ -106,6 +109,24 @@ TEST_F(dos_streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
     end_read_line(input);
     EXPECT_EQ(fill_calls, 0u);
     EXPECT_EQ(io_result, 101);
+}
+
+// A terminal's fill delivers nothing once per end-of-file key, and a line typed after it would
+// come with the next read: once met, the end is kept, with no read call, and the line stays typed.
+TEST_F(dos_streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
+    harness::terminal_pair terminal = harness::open_terminal(false);
+    const std::string typed = "\x04" "5\n";
+    ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    input.handle = static_cast<uint16_t>(terminal.slave);
+    open_handle(input);
+    EXPECT_EQ(read_number(input), 0);
+    EXPECT_EQ(read_number(input), 0);
+    end_read_line(input);
+    EXPECT_EQ(io_result, 0);
+    char left[8];
+    EXPECT_EQ(read(terminal.slave, left, sizeof left), 2);
+    close(terminal.slave);
+    close(terminal.master);
 }
 
 TEST_F(dos_streams, the_line_skip) {

@@ -68,11 +68,7 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// A pseudo-terminal pair in canonical mode; the slave's output processing can be turned off.
-struct terminal_pair {
-    int master = -1;
-    int slave = -1;
-};
+}  // namespace
 
 terminal_pair open_terminal(bool raw_output) {
     terminal_pair pair;
@@ -88,6 +84,8 @@ terminal_pair open_terminal(bool raw_output) {
     tcsetattr(pair.slave, TCSANOW, &settings);
     return pair;
 }
+
+namespace {
 
 bool handler_installed(pid_t pid, int signal) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -439,6 +437,13 @@ bool wait_in_call(pid_t pid, long call, int timeout_ms) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+}
+
+long poll_call() {
+#if defined(SYS_poll)
+    if (!emulated()) return SYS_poll;
+#endif
+    return SYS_ppoll;
 }
 
 std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {

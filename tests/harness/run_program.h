@@ -83,10 +83,23 @@ struct run_result {
 
 run_result run(const std::string& program, const run_options& options = {});
 
+// A pseudo-terminal pair in canonical mode, typed input not echoed; the slave's output processing
+// can be turned off. The caller closes both.
+struct terminal_pair {
+    int master = -1;
+    int slave = -1;
+};
+terminal_pair open_terminal(bool raw_output);
+
 // Waits until the program waits in the system call numbered call (SYS_read, SYS_write): asleep
 // in it, as /proc/PID/syscall shows, with no signal pending that would take it out. So after a
 // signal it is the next such wait. False when the timeout passes first or the program has gone.
 bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
+
+// The system call in which a program's poll waits, as /proc/PID/syscall names it: poll on
+// x86-64; ppoll on 64-bit ARM, which has no poll call, and under an emulator, whose own wait for
+// the program is a ppoll.
+long poll_call();
 
 // An on_started hook: sends the signal each time the program waits in call, times over; fails
 // the test, and sends no more, when the program does not wait there.

@@ -42,6 +42,21 @@ TEST(win32_interrupt_runs, an_interrupt_while_the_count_waits_hands_it_on_before
     }
 }
 
+// Standard input an open pipe with nothing in it and standard output a pipe, both left
+// non-blocking: the read is refused and the program waits in poll, where the interrupt ends it at
+// once with run-time error 217 and its report.
+TEST(win32_interrupt_runs, an_interrupt_while_waiting_in_poll_for_input_is_error_217) {
+    run_options options;
+    options.input = input_kind::open_pipe;
+    options.nonblocking = true;
+    options.on_started = harness::signal_in_call(harness::poll_call());
+    auto result = harness::run(harness::program_path("zembra"), options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.status, 217);
+    EXPECT_EQ(reported_error(result.out), 217) << harness::escaped(result.out);
+    EXPECT_EQ(result.err, "");
+}
+
 // A terminal that takes nothing more, or only the first bytes of the count: once it takes output
 // again, the report (its lines written as they are made) and the rest of the count after it
 // arrive, each once. A second control-C, while the exit path waits, changes nothing.

@@ -1,12 +1,15 @@
 // The Win32-style layer's streams, in process, through memory-backed transfer operations: the
-// read-failure results, the output buffer at its edges, field widths and mode errors.
+// read-failure results, the output buffer at its edges, field widths and mode errors; and the end
+// of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "console/win32/layer_state.h"
+#include "tests/harness/run_program.h"
 
 namespace {
 
@@ -91,6 +94,24 @@ TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_te
         EXPECT_EQ(read_number(input), row.value) << row.name;
         EXPECT_EQ(io_result, row.result) << row.name;
     }
+}
+
+// A terminal's fill delivers nothing once per end-of-file key, and a line typed after it would
+// come with the next read: once met, the end is kept, with no read call, and the line stays typed.
+TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
+    harness::terminal_pair terminal = harness::open_terminal(false);
+    const std::string typed = "\x04" "5\n";
+    ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    input.handle = terminal.slave;
+    for (int fill = 1; fill <= 2; ++fill) {
+        read_from_handle(input);
+        EXPECT_EQ(input.end, 0) << "fill " << fill;
+    }
+    EXPECT_EQ(io_result, 0);
+    char left[8];
+    EXPECT_EQ(read(terminal.slave, left, sizeof left), 2);
+    close(terminal.slave);
+    close(terminal.master);
 }
 
 TEST_F(streams, nothing_is_read_while_a_result_is_pending) {
