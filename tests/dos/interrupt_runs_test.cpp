@@ -1,7 +1,6 @@
-// The keyboard interrupt of the DOS-style layer while the main body waits in a write, run for
-// real: on a terminal that takes nothing more or took part of the bytes, the waiting output still
-// arrives whole and once; on a full pipe the program ends at once, and the write is not restarted;
-// a wait in poll on a descriptor left non-blocking ends at once too.
+// The keyboard interrupt of the DOS-style layer while the main body waits, run for real: on a full
+// pipe the program ends at once, and the write is not restarted; a wait in poll on a descriptor
+// left non-blocking ends at once too. (A write to a terminal: held_write_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -18,18 +17,6 @@ namespace {
 
 using harness::output_kind;
 using harness::run_options;
-
-// A second interrupt, while the exit path waits to hand the rest on, changes nothing.
-TEST(dos_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_hands_the_count_on_once) {
-    for (int room : {0, 2}) {
-        SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
-        auto result = harness::run_interrupted_on_held_terminal(harness::program_path("days32"), "27",
-                                                                room, /*signals=*/2);
-        EXPECT_EQ(result.status, 255);
-        EXPECT_EQ(harness::escaped(result.out), "113");  // no report
-        EXPECT_EQ(result.err, "");
-    }
-}
 
 // Whether the program ends within the time, with nothing read from its output meanwhile; it is
 // left to be reaped by the harness.

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -226,13 +227,9 @@ run_result run(const std::string& program, const run_options& options) {
     }
     size_t held_bytes = 0;
     if (options.output_room >= 0) {
-        if (options.output == output_kind::terminal) {
-            held_bytes = fill_terminal(terminal.master, ptsname(terminal.master), options.output_room);
-        } else if (options.output == output_kind::pipe && options.output_room == 0) {
-            held_bytes = fill_pipe(child_out);
-        } else {
-            throw std::runtime_error("output_room: a terminal, or a pipe with no room");
-        }
+        if (options.output != output_kind::pipe || options.output_room != 0)
+            throw std::runtime_error("output_room: a pipe with no room");
+        held_bytes = fill_pipe(child_out);
     }
     int err_fds[2];
     if (pipe2(err_fds, O_CLOEXEC) != 0) fail("pipe");
@@ -286,6 +283,7 @@ run_result run(const std::string& program, const run_options& options) {
         sigemptyset(&all);
         sigprocmask(SIG_SETMASK, &all, nullptr);
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        if (options.on_exec_stopped) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execvpe(argv[0], argv.data(), envp.data());
         say_exec_failed(exec_failure, errno);
         _exit(127);
@@ -314,6 +312,18 @@ run_result run(const std::string& program, const run_options& options) {
     }
 
     const auto deadline = clock_type::now() + std::chrono::milliseconds(options.timeout_ms);
+    int status = 0;
+    bool reaped = false;
+    if (options.on_exec_stopped) {
+        // The exec stops the traced child with SIGTRAP; a child whose exec failed has ended.
+        if (waitpid(pid, &status, 0) != pid) fail("waitpid");
+        if (WIFSTOPPED(status)) {
+            options.on_exec_stopped(pid);
+            status = 0;
+        } else {
+            reaped = true;
+        }
+    }
     if (options.on_started) {
         while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
             // Ended already (it is left to be reaped below); waitpid would refuse WNOWAIT.
@@ -328,9 +338,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Collect output until the program has closed its ends (it has ended), then reap it. Waiting
     // on the descriptors rather than polling for the exit costs no time per run.
-    int status = 0;
     int open_fds[2] = {out_read, err_read};
-    bool reaped = false;
     for (;;) {
         struct pollfd fds[2];
         nfds_t count = 0;

@@ -61,10 +61,14 @@ struct run_options {
     // call it must meet (signal_in_call).
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
+    // Called while the program is stopped at its start, traced by the thread that runs it (it
+    // asked for that before its exec), before any instruction of its own has run; the hook ends
+    // the tracing (PTRACE_DETACH) before it returns. Not with a launcher or an emulator.
+    std::function<void(pid_t)> on_exec_stopped;
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
-    // An output (a pipe or a terminal) whose reader has stopped: it is filled before the program
-    // starts, so that it takes only this many bytes more (a pipe: 0 only), and nothing is read
-    // from it until on_started returns. What was put in is left out of out. -1: read as it comes.
+    // A pipe whose reader has stopped: it is filled before the program starts, so that it takes
+    // nothing more (0 is the only room), and nothing is read from it until on_started returns.
+    // What was put in is left out of out. -1: read as it comes.
     int output_room = -1;
     int timeout_ms = 20000;
 };

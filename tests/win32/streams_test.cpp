@@ -3,6 +3,7 @@
 // of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -100,7 +101,9 @@ TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_te
 // come with the next read: once met, the end is kept, with no read call, and the line stays typed.
 TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
     harness::terminal_pair terminal = harness::open_terminal(false);
-    const std::string typed = "\x04" "5\n";
+    // The end-of-file key, a line, and the key again: a layer that read on finds the line, and
+    // the end after it, so that no case waits.
+    const std::string typed = "\x04" "5\n" "\x04";
     ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     input.handle = terminal.slave;
     for (int fill = 1; fill <= 2; ++fill) {
@@ -109,6 +112,7 @@ TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
     }
     EXPECT_EQ(io_result, 0);
     char left[8];
+    fcntl(terminal.slave, F_SETFL, O_NONBLOCK);  // a line taken by the layer is not waited for
     EXPECT_EQ(read(terminal.slave, left, sizeof left), 2);
     close(terminal.slave);
     close(terminal.master);
