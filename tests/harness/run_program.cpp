@@ -69,8 +69,7 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
+// A pseudo-terminal pair in canonical mode; the slave's output processing can be turned off.
 terminal_pair open_terminal(bool raw_output) {
     terminal_pair pair;
     pair.master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -84,6 +83,24 @@ terminal_pair open_terminal(bool raw_output) {
     if (raw_output) settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tcsetattr(pair.slave, TCSANOW, &settings);
     return pair;
+}
+
+}  // namespace
+
+terminal_pair open_typed_terminal(const std::string& typed) {
+    terminal_pair pair = open_terminal(false);
+    if (!write_all(pair.master, typed)) fail("typing into the terminal");
+    return pair;
+}
+
+std::string take_typed_rest(terminal_pair& terminal) {
+    char rest[256];
+    fcntl(terminal.slave, F_SETFL, fcntl(terminal.slave, F_GETFL) | O_NONBLOCK);
+    ssize_t got = read(terminal.slave, rest, sizeof rest);
+    close(terminal.slave);
+    close(terminal.master);
+    terminal = {};
+    return got > 0 ? std::string(rest, static_cast<size_t>(got)) : "";
 }
 
 namespace {

@@ -87,13 +87,18 @@ struct run_result {
 
 run_result run(const std::string& program, const run_options& options = {});
 
-// A pseudo-terminal pair in canonical mode, typed input not echoed; the slave's output processing
-// can be turned off. The caller closes both.
+// A pseudo-terminal pair: its master, and its slave in canonical mode, typed input not echoed.
 struct terminal_pair {
     int master = -1;
     int slave = -1;
 };
-terminal_pair open_terminal(bool raw_output);
+
+// A terminal with the bytes typed into it, for a test that reads its slave in process.
+terminal_pair open_typed_terminal(const std::string& typed);
+
+// What is still typed and unread in the terminal, taken without waiting (one line, as a read of a
+// canonical terminal gives); closes both sides.
+std::string take_typed_rest(terminal_pair& terminal);
 
 // Waits until the program waits in the system call numbered call (SYS_read, SYS_write): asleep
 // in it, as /proc/PID/syscall shows, with no signal pending that would take it out. So after a

@@ -3,8 +3,6 @@
 // of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -100,22 +98,16 @@ TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_te
 // A terminal's fill delivers nothing once per end-of-file key, and a line typed after it would
 // come with the next read: once met, the end is kept, with no read call, and the line stays typed.
 TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
-    harness::terminal_pair terminal = harness::open_terminal(false);
-    // The end-of-file key, a line, and the key again: a layer that read on finds the line, and
-    // the end after it, so that no case waits.
-    const std::string typed = "\x04" "5\n" "\x04";
-    ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // The end-of-file key, a line, and the key again: a layer that read on would take the line,
+    // and find the end after it, so that no case waits.
+    harness::terminal_pair terminal = harness::open_typed_terminal("\x04" "5\n" "\x04");
     input.handle = terminal.slave;
     for (int fill = 1; fill <= 2; ++fill) {
         read_from_handle(input);
         EXPECT_EQ(input.end, 0) << "fill " << fill;
     }
     EXPECT_EQ(io_result, 0);
-    char left[8];
-    fcntl(terminal.slave, F_SETFL, O_NONBLOCK);  // a line taken by the layer is not waited for
-    EXPECT_EQ(read(terminal.slave, left, sizeof left), 2);
-    close(terminal.slave);
-    close(terminal.master);
+    EXPECT_EQ(harness::escaped(harness::take_typed_rest(terminal)), "5\\n");
 }
 
 TEST_F(streams, nothing_is_read_while_a_result_is_pending) {
