@@ -14,8 +14,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
-
 namespace harness {
 namespace {
 
@@ -48,9 +46,9 @@ stopped_call stopped(pid_t pid) {
     return call;
 }
 
-// Runs the program, stopped at its start, up to its next stop: a system call's entry or exit
-// (true), or a signal about to be delivered (false, the signal in *signal). Fails when the
-// program ends.
+// Lets the stopped program go on (delivering the signal `deliver`, or none) up to its next stop: a
+// system call's entry or exit (true), or a signal about to be delivered (false, the signal in
+// *signal). Fails when the program ends.
 bool run_to_stop(pid_t pid, int deliver, int* signal) {
     if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0)
         fail("ptrace SYSCALL");
