@@ -332,14 +332,13 @@ run_result run(const std::string& program, const run_options& options) {
     int status = 0;
     bool reaped = false;
     if (options.on_exec_stopped) {
-        // The exec stops the traced child with SIGTRAP; a child whose exec failed has ended.
+        // The exec stops the traced child with SIGTRAP. A child that was not stopped there has
+        // ended: its exec failed (it said why), or tracing is refused here and it ran untraced.
         if (waitpid(pid, &status, 0) != pid) fail("waitpid");
-        if (WIFSTOPPED(status)) {
-            options.on_exec_stopped(pid);
-            status = 0;
-        } else {
-            reaped = true;
-        }
+        if (!WIFSTOPPED(status))
+            throw std::runtime_error("the program was not stopped at its start: tracing refused?");
+        options.on_exec_stopped(pid);
+        status = 0;
     }
     if (options.on_started) {
         while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
