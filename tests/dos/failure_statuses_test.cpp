@@ -36,6 +36,7 @@ const failure_case cases[] = {
     {"output /dev/full, a failing character device", input_kind::bytes, "27", output_kind::full_device, false, 160, false},
     {"output closed", input_kind::bytes, "27", output_kind::closed, false, 6, false},
     {"output a pipe without reader", input_kind::bytes, "27", output_kind::broken_pipe, false, 101, false},
+    {"output a file past the file-size limit", input_kind::bytes, "27", output_kind::file_past_size_limit, false, 101, false},
     {"input a directory", input_kind::directory, "", output_kind::pipe, false, 5, true},
     {"input closed", input_kind::closed, "", output_kind::pipe, false, 6, true},
     {"interrupt while waiting on an open pipe", input_kind::open_pipe, "", output_kind::pipe, true, 255, false},

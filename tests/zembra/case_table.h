@@ -50,6 +50,15 @@ inline int reported_error(const std::string& out) {
     return std::stoi(match[1]);
 }
 
+// The report in the middle of out, between the given bytes before and after it; -1 when out
+// does not have that form.
+inline int report_between(const std::string& out, const std::string& before, const std::string& after) {
+    if (out.size() < before.size() + after.size() || out.compare(0, before.size(), before) != 0 ||
+        out.compare(out.size() - after.size(), after.size(), after) != 0)
+        return -1;
+    return reported_error(out.substr(before.size(), out.size() - before.size() - after.size()));
+}
+
 // One run held to its row: the exit status, the exact bytes or a report of the row's error, and
 // nothing on standard error.
 inline void expect_row(const row& expected, const harness::run_result& result) {
