@@ -16,15 +16,14 @@
 //             the keys, once the program has changed the console's input mode (it has taken the
 //             console by then): characters as they stand, {Name} a key by its name (Enter,
 //             BSpace, Tab, Escape, Left, Up, Home, F1, F12, C-c, C-z), {Break} CTRL_C_EVENT once
-//             every key before it is taken, {BreakEvent} CTRL_BREAK_EVENT likewise, {=R,C} a wait
-//             until the cursor stands at row R, column C of the window (from 1).
+//             every key before it is taken (Wine raises no CTRL_BREAK_EVENT), {=R,C} a wait until
+//             the cursor stands at row R, column C of the window (from 1).
 //             The report, on standard output, one item a line:
 //               status N             the program's exit code
 //               window COLUMNS ROWS  the window after the run
 //               cursor ROW COLUMN    within the window, from 1
 //               input-mode BEFORE AFTER, output-mode BEFORE AFTER   the console's modes (hex)
 //               cursor-shape BEFORE AFTER                           size,visible
-//               break ERROR          a control event that Wine would not raise, and its error
 //               output BYTES         what reached the output file, hexadecimal
 //               row TEXT             each row of the window, its cells in UTF-8
 //               attributes HEX       the attribute of each cell of the row before
@@ -285,12 +284,10 @@ int run_with_keys(int argc, char** argv) {
     const std::string screen = argv[3], streams = argv[4], keys = argv[5];
     HANDLE input = open_console(L"CONIN$"), output = open_console(L"CONOUT$");
     if (!SetConsoleCtrlHandler(ignore_control_event, TRUE)) fail("SetConsoleCtrlHandler");
-    // The console's defaults, and a cursor shape of the runner's own, so that a program that
-    // leaves its own shows.
-    const CONSOLE_CURSOR_INFO shape = {37, TRUE};
-    if (!SetConsoleMode(input, ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) ||
-        !SetConsoleCursorInfo(output, &shape))
-        fail("setting the console's modes");
+    // The console's own modes, and a hidden cursor of the runner's own size, so that a program
+    // that leaves its own shape (or its cursor shown) shows.
+    const CONSOLE_CURSOR_INFO shape = {37, FALSE};
+    if (!SetConsoleCursorInfo(output, &shape)) fail("SetConsoleCursorInfo");
     prepare_screen(output, screen);
     const console_state before = state_of(input, output);
 
@@ -335,12 +332,10 @@ int run_with_keys(int argc, char** argv) {
                            info.dwCursorPosition.X - info.srWindow.Left + 1 == column;
                 });
                 if (!met) notes += "unmet the cursor at " + inside.substr(1) + "\n";
-            } else if (inside == "Break" || inside == "BreakEvent") {
+            } else if (inside == "Break") {
                 met = wait_until(program.hProcess, [&] { return events_waiting(input) == 0; });
-                if (!met) notes += "unmet the keys taken before " + inside + "\n";
-                const DWORD event = inside == "Break" ? CTRL_C_EVENT : CTRL_BREAK_EVENT;
-                if (met && !GenerateConsoleCtrlEvent(event, 0))
-                    notes += "break " + std::to_string(GetLastError()) + "\n";
+                if (!met) notes += "unmet the keys taken before Break\n";
+                if (met && !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) fail("GenerateConsoleCtrlEvent");
             } else {
                 add_named_key(records, inside);
             }
