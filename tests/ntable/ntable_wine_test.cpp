@@ -12,8 +12,9 @@
 // Wine raises no CTRL_BREAK_EVENT (GenerateConsoleCtrlEvent fails for it), and the program takes
 // both events alike.
 //
-// What Wine cannot show here: CTRL_BREAK_EVENT itself (above); a change of the window's size
-// while the program waits, which Wine's console host makes known by no buffer-size event.
+// What Wine cannot show here: CTRL_BREAK_EVENT itself (above), and a change of size made by the
+// terminal around a console, which Wine's console host makes known by no buffer-size event: the
+// change of size here is the console window's own (SetConsoleWindowInfo and the buffer's size).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/dos/report.h"
 #include "tests/ntable/screen_table.h"
 #include "tests/wine/wine_runs.h"
 
@@ -228,6 +230,91 @@ TEST_P(ntable_under_wine, the_window_wraps_at_its_edge_and_scrolls_at_its_bottom
         EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
         expect_console_put_back(r);
     }
+}
+
+// A change of the window's size while the program waits is taken at the next key: the edge
+// moves with it.
+TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const struct {
+        const char* name;
+        int columns, rows;
+        std::string keys;
+        std::vector<std::string> shown;
+        int new_rows, cursor_row;
+    } table[] = {
+        {"smaller: the edge comes closer", 80, 25, "{=1,3}{Size=40,10}" + std::string(38, ' ') + "{=2,1}7{Enter}",
+         {"N=", "7", "24"}, 10, 4},
+        {"larger: the edge goes farther", 40, 10, "7{=1,4}{Size=80,25}" + std::string(50, ' ') + "x{=1,55}{Enter}",
+         {"N=7" + std::string(50, ' ') + "x", "24"}, 25, 3},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const console_report r = run_in_console(build, {.columns = row.columns, .rows = row.rows, .keys = row.keys});
+        ASSERT_EQ(r.rows, row.new_rows);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(shown(r.text), shown(whole_window(row.shown, row.new_rows)));
+        EXPECT_EQ(r.cursor_row, row.cursor_row);
+        EXPECT_EQ(r.cursor_column, 1);
+        expect_console_put_back(r);
+    }
+}
+
+// The console is opened for itself: standard input from a file holding another number is never
+// read (the typed 7 is answered), standard output to a file gets nothing of the dialogue, and a
+// report goes to the file alone.
+TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogue) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const struct {
+        const char* name;
+        std::string streams, keys;
+        std::vector<std::string> shown;
+        int cursor_row, status;
+    } table[] = {
+        {"standard input from a file", "input", "7{Enter}", {"N=7", "24"}, 3, 0},
+        {"standard output to a file", "output", "7{Enter}", {"N=7", "24"}, 3, 0},
+        {"a report to the file", "output", "abc{Enter}", {"N=abc"}, 2, 106},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const console_report r = run_in_console(build, {.streams = row.streams, .keys = row.keys});
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(shown(r.text), shown(whole_window(row.shown, 25)));
+        EXPECT_EQ(r.cursor_row, row.cursor_row);
+        EXPECT_EQ(r.cursor_column, 1);
+        EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
+        if (row.streams == "output") {
+            std::string bytes;
+            for (size_t at = 0; at + 1 < r.output.size(); at += 2)
+                bytes += static_cast<char>(std::stoi(r.output.substr(at, 2), nullptr, 16));
+            if (row.status == 106) {
+                const dos_report::report report = dos_report::find(bytes);
+                EXPECT_EQ(report.error, 106) << harness::escaped(bytes);
+                EXPECT_EQ(report.before, "");
+            } else {
+                EXPECT_EQ(harness::escaped(bytes), "");
+            }
+        }
+        expect_console_put_back(r);
+    }
+}
+
+// With no console at all (started detached), the program ends at start-up with run-time error 152,
+// its report on standard output, as on Linux with no terminal.
+TEST_P(ntable_under_wine, no_console_is_error_152) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    harness::run_options options = wine::under_wine(build);
+    options.launcher.insert(options.launcher.end(), {wine::windows_tool(build, "console_runner"), "detached"});
+    options.stdin_bytes = "7\r\n";
+    const harness::run_result result = wine::run(wine::windows_path(wine::windows_program(build, "ntable")), options);
+    EXPECT_EQ(result.status, 152);
+    const dos_report::report report = dos_report::find(result.out);
+    EXPECT_EQ(report.error, 152) << harness::escaped(result.out);
+    EXPECT_EQ(report.before, "");
+    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

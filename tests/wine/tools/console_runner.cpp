@@ -17,7 +17,8 @@
 //             console by then): characters as they stand, {Name} a key by its name (Enter,
 //             BSpace, Tab, Escape, Left, Up, Home, F1, F12, C-c, C-z), {Break} CTRL_C_EVENT once
 //             every key before it is taken (Wine raises no CTRL_BREAK_EVENT), {=R,C} a wait until
-//             the cursor stands at row R, column C of the window (from 1).
+//             the cursor stands at row R, column C of the window (from 1), {Size=C,R} the window
+//             and buffer made C by R cells (a change of the console window's size).
 //             The report, on standard output, one item a line:
 //               status N             the program's exit code
 //               window COLUMNS ROWS  the window after the run
@@ -263,6 +264,18 @@ DWORD events_waiting(HANDLE input) {
     return count;
 }
 
+// The window and the screen buffer made COLUMNS by ROWS while the program runs, as a user's
+// change of the console window's size makes them: the buffer never smaller than the window.
+void resize_window(HANDLE output, int columns, int rows) {
+    const SMALL_RECT window = {0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    const COORD size = {static_cast<SHORT>(columns), static_cast<SHORT>(rows)};
+    const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(output);
+    const bool larger = columns > info.dwSize.X || rows > info.dwSize.Y;
+    if (larger ? !SetConsoleScreenBufferSize(output, size) || !SetConsoleWindowInfo(output, TRUE, &window)
+               : !SetConsoleWindowInfo(output, TRUE, &window) || !SetConsoleScreenBufferSize(output, size))
+        fail("changing the window's size");
+}
+
 // The runner's own answer to the control events it raises: the program's handler acts on them.
 BOOL WINAPI ignore_control_event(DWORD) { return TRUE; }
 
@@ -332,6 +345,8 @@ int run_with_keys(int argc, char** argv) {
                            info.dwCursorPosition.X - info.srWindow.Left + 1 == column;
                 });
                 if (!met) notes += "unmet the cursor at " + inside.substr(1) + "\n";
+            } else if (sscanf(inside.c_str(), "Size=%d,%d", &column, &row) == 2) {
+                resize_window(output, column, row);
             } else if (inside == "Break") {
                 met = wait_until(program.hProcess, [&] { return events_waiting(input) == 0; });
                 if (!met) notes += "unmet the keys taken before Break\n";
