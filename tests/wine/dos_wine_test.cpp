@@ -149,44 +149,45 @@ TEST_P(dos_under_wine, report_places_are_offsets_into_the_image_the_same_from_ru
     EXPECT_LT(invalid.offset, size);
 }
 
-// Wine turns SIGINT into the console control-C event, so it stands for Ctrl-C here. The signal
-// comes while days32 waits in its read for input that arrives later: the control handler takes
-// the exit path, so the number that comes afterwards is never counted, and the run ends with 255
-// and no report. What Wine cannot show: that this ends the wait at once (a thread that calls
-// ExitProcess under Wine leaves the process until the main thread's read returns, here when the
-// later input comes), and Ctrl-Break, which Wine raises for no signal.
-TEST_P(dos_under_wine, control_c_while_waiting_in_a_read_ends_with_255_and_no_report) {
-    const windows_build& build = GetParam();
-    const std::string days32 = windows_program(build, "days32");
-    REQUIRE_WINE_AND(build, days32);
-    auto [result, reading] = wine::run_with_control_c(build, days32, 128);
-    ASSERT_TRUE(reading) << "days32 never waited in its read";
+// SIGINT raises the keyboard interrupt while the program waits in its read (of a whole buffer) for
+// input that arrives later: the control handler takes the exit path, so the number that comes
+// afterwards is never counted, and the run ends with 255 and no report.
+void expect_255_and_no_report_after_an_interrupt_in_a_read(const windows_build& build,
+                                                           const std::string& program) {
+    auto [result, reading] = wine::run_with_control_c(build, program, 128);
+    ASSERT_TRUE(reading) << program << " never waited in its read";
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(harness::escaped(result.out), "");
     EXPECT_EQ(result.err, "");
 }
 
+// Wine turns SIGINT into the console control-C event, so it stands for Ctrl-C here. What Wine
+// cannot show: that this ends the wait at once (a thread that calls ExitProcess under Wine leaves
+// the process until the main thread's read returns, here when the later input comes).
+TEST_P(dos_under_wine, control_c_while_waiting_in_a_read_ends_with_255_and_no_report) {
+    const windows_build& build = GetParam();
+    const std::string days32 = windows_program(build, "days32");
+    REQUIRE_WINE_AND(build, days32);
+    expect_255_and_no_report_after_an_interrupt_in_a_read(build, days32);
+}
+
 // Ctrl-Break is the keyboard interrupt as Ctrl-C is. Wine raises no CTRL_BREAK_EVENT: the
 // fixture's own control handler, called first on the control thread for the control-C event that
 // SIGINT raises, calls the host's control handler there with CTRL_BREAK_EVENT, as the system calls
-// it (dos_control_break.cpp), while days32's read waits for input that comes later.
+// it (dos_control_break.cpp), while the fixture's read waits.
 TEST_P(dos_under_wine, control_break_while_waiting_in_a_read_ends_with_255_and_no_report) {
     const windows_build& build = GetParam();
     const std::string fixture = windows_program(build, "dos_control_break");
     REQUIRE_WINE_AND(build, fixture);
-    auto [result, reading] = wine::run_with_control_c(build, fixture, 128);
-    ASSERT_TRUE(reading) << "the fixture never waited in its read";
-    EXPECT_EQ(result.status, 255);
-    EXPECT_EQ(harness::escaped(result.out), "");
-    EXPECT_EQ(result.err, "");
+    expect_255_and_no_report_after_an_interrupt_in_a_read(build, fixture);
 }
 
 // fill300 waits in its write of the first 128 bytes to a pipe that is full (nothing of it read)
 // when SIGINT raises the control-C event, whose handler only notes it: a Windows write has no
 // interrupted return. The pipe is read only once the host's flag says so (read from the process's
 // memory), so the write returns after the event whatever the timing, and the program ends there
-// with 255: its output is those 128 bytes once, and nothing of the item they end in (" 28" of
-// " 27 0 28 0") is handed on after them.
+// with 255: its output is those 128 bytes once, and nothing of the item they end in (the 8 of
+// " 28", the 129th byte) is handed on after them.
 TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_once_it_returns) {
     const windows_build& build = GetParam();
     const std::string fill300 = windows_program(build, "fill300");

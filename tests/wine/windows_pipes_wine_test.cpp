@@ -86,7 +86,8 @@ TEST_P(windows_pipes, fill300_writes_to_a_pipe_only_whole_buffers_and_the_rest_a
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string("input ") + row.input);
-        auto result = wine::run_on_windows_pipes(build, fill300, windows_output::messages, row.input);
+        auto result =
+            wine::run_on_windows_pipes(build, fill300, windows_output::messages, row.input);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.message_sizes));
         EXPECT_EQ(result.err, "");

@@ -123,19 +123,31 @@ uint32_t image_size(const std::string& path) {
     return word_at(pe_header + 4 + 20 + 56);
 }
 
-std::set<std::string> imported_libraries(const windows_build& build, const std::string& path) {
-    const std::string objdump = std::string(build.target) + "-objdump";
-    std::set<std::string> imported;
-    FILE* listing = popen((objdump + " -p '" + path + "'").c_str(), "r");
-    if (listing == nullptr) return imported;
-    const std::regex import_line("DLL Name: (\\S+)");
+namespace {
+
+// Group 1 of every line that pattern finds in what a build's binary tool (objdump, nm) writes
+// about a program; nothing when the tool fails.
+std::vector<std::string> tool_matches(const windows_build& build, const std::string& tool,
+                                      const std::string& path, const std::regex& pattern) {
+    std::vector<std::string> found;
+    const std::string command = std::string(build.target) + "-" + tool + " '" + path + "'";
+    FILE* listing = popen(command.c_str(), "r");
+    if (listing == nullptr) return found;
     char line[512];
     while (fgets(line, sizeof line, listing) != nullptr) {
+        line[strcspn(line, "\n")] = '\0';
         std::cmatch match;
-        if (std::regex_search(line, match, import_line)) imported.insert(match[1]);
+        if (std::regex_search(line, match, pattern)) found.push_back(match[1]);
     }
-    if (pclose(listing) != 0) imported.clear();
-    return imported;
+    if (pclose(listing) != 0) found.clear();
+    return found;
+}
+
+}  // namespace
+
+std::set<std::string> imported_libraries(const windows_build& build, const std::string& path) {
+    const auto imported = tool_matches(build, "objdump -p", path, std::regex("DLL Name: (\\S+)"));
+    return {imported.begin(), imported.end()};
 }
 
 // Wine runs the program's main thread as the process's first thread, and a ReadFile or WriteFile
@@ -156,44 +168,24 @@ bool wait_until_in_call(pid_t pid, int call, unsigned buffer_size, int timeout_m
     return false;
 }
 
-namespace {
-
-// The first match of pattern's group 1 in what command writes, as a hexadecimal number; 0 when
-// none matches.
-uint64_t hex_from_output(const std::string& command, const std::regex& pattern) {
-    FILE* listing = popen(command.c_str(), "r");
-    if (listing == nullptr) return 0;
-    uint64_t value = 0;
-    char line[512];
-    while (fgets(line, sizeof line, listing) != nullptr) {
-        line[strcspn(line, "\n")] = '\0';
-        std::cmatch match;
-        if (value == 0 && std::regex_search(line, match, pattern))
-            value = std::stoull(match[1], nullptr, 16);
-    }
-    pclose(listing);
-    return value;
-}
-
-}  // namespace
-
 // Wine maps the program file itself at the image's start, so its mapping at file offset 0 is
 // where the image lies.
 uint64_t address_in_process(const windows_build& build, pid_t pid, const std::string& program,
                             const std::string& symbol) {
-    const std::string tools = std::string(build.target);
-    const uint64_t linked = hex_from_output(tools + "-nm '" + program + "'",
-                                            std::regex("^([0-9a-f]+) [bBdD] _?" + symbol + "$"));
-    const uint64_t image_base = hex_from_output(tools + "-objdump -p '" + program + "'",
-                                                std::regex("^ImageBase\\s+([0-9a-f]+)"));
+    const auto linked = tool_matches(build, "nm", program,
+                                     std::regex("^([0-9a-f]+) [bBdD] _?" + symbol + "$"));
+    const auto image_base = tool_matches(build, "objdump -p", program,
+                                         std::regex("^ImageBase\\s+([0-9a-f]+)$"));
+    if (linked.size() != 1 || image_base.size() != 1) return 0;
+    const uint64_t offset =
+        std::stoull(linked[0], nullptr, 16) - std::stoull(image_base[0], nullptr, 16);
+    const std::regex mapping("^([0-9a-f]+)-[0-9a-f]+ \\S+ 0+ \\S+ \\d+ +(.*)$");
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     std::string line;
     while (std::getline(maps, line)) {
         std::smatch match;
-        static const std::regex mapping("^([0-9a-f]+)-[0-9a-f]+ \\S+ 0+ \\S+ \\d+ +(.*)$");
-        if (std::regex_match(line, match, mapping) && match[2] == program &&
-            linked > image_base && image_base != 0)
-            return std::stoull(match[1], nullptr, 16) + (linked - image_base);
+        if (std::regex_match(line, match, mapping) && match[2] == program)
+            return std::stoull(match[1], nullptr, 16) + offset;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// What every Wine test of the Windows builds needs: the two builds and their Wine loaders, the
-// shared Wine prefix, the stream pairings, a program's image size and imported libraries, and the
-// moment a program waits in its read.
+// What every Wine test of the Windows builds needs: the two builds and their Wine loaders and test
+// tools, the shared Wine prefix, the stream pairings and the Windows pipes, a program's image size
+// and imported libraries, the moment a program waits in its read or write, and a flag of it in its
+// memory.
 #pragma once
 
 #include <gtest/gtest.h>

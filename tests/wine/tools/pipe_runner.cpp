@@ -9,8 +9,9 @@
 //            closed    the pipe's reading end is closed before the program starts
 //            messages  a message-mode pipe, in which each write of the program stays one message:
 //                      the runner writes the size of each, one line apiece, instead of the bytes
-//   INPUT    the bytes that the input pipe holds when the program starts; its writing end is
-//            closed by then (an empty INPUT is the empty pipe of "type nul | PROGRAM")
+//   INPUT    the bytes that the input pipe holds when the program starts (a few: the runner
+//            writes them first), its writing end closed by then; an empty INPUT is the empty
+//            pipe of "type nul | PROGRAM"
 // The program's standard error is the runner's. The runner ends with the program's exit code; a
 // failure of its own is one line on standard error and status 1.
 #include <windows.h>
