@@ -26,6 +26,10 @@ DWORD recorded_output_mode;
 CONSOLE_CURSOR_INFO recorded_cursor;
 bool modes_recorded;
 
+// The unhandled-exception filter that was there before this side's: the layer's, which reports a
+// division fault and leaves any other fault to the system.
+LPTOP_LEVEL_EXCEPTION_FILTER earlier_filter;
+
 // Set by the control handler's thread: the flag, and the event that ends the wait for a key.
 volatile LONG break_pressed;
 HANDLE break_event;
@@ -42,6 +46,13 @@ constexpr DWORD left_out_of_input =
 void on_break() {
     InterlockedExchange(&break_pressed, 1);
     SetEvent(break_event);
+}
+
+// A fault puts the console's modes back first, as the exit path would, since a fault that the
+// layer leaves to the system ends the process without it.
+LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
+    screen::system::end_screen();
+    return earlier_filter != nullptr ? earlier_filter(fault) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 bool read_window(SMALL_RECT& into) {
@@ -118,6 +129,7 @@ bool open_screen() {
 void start_watching() {
     break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     common::windows::hand_interrupt_events_to(on_break);
+    earlier_filter = SetUnhandledExceptionFilter(on_fault);
     modes_recorded = true;
     SetConsoleMode(keyboard, recorded_input_mode & ~left_out_of_input);
     CONSOLE_CURSOR_INFO shown = recorded_cursor;
