@@ -154,7 +154,9 @@ TEST_P(ntable_under_wine, the_screens_of_the_shared_table) {
     REQUIRE_NTABLE_UNDER_WINE(build);
     for (const auto& row : ntable_tests::screen_table()) {
         SCOPED_TRACE(row.name);
-        const console_report r = run_in_console(build, {.keys = runner_keys(row.keys)});
+        // Once the prompt stands, as the terminal tests begin: Ctrl-Break while waiting comes in
+        // the wait for a key.
+        const console_report r = run_in_console(build, {.keys = "{=1,3}" + runner_keys(row.keys)});
         ASSERT_EQ(r.columns, 80);
         ASSERT_EQ(r.rows, 25);
         EXPECT_EQ(r.status, row.status);

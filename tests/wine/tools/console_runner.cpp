@@ -45,30 +45,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/tools/runner_support.h"
+
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-    fprintf(stderr, "console_runner: %s failed with error %lu\n", what, GetLastError());
-    ExitProcess(1);
-}
+using runner::command_line;
+using runner::fail;
+using runner::inherited;
 
-SECURITY_ATTRIBUTES inherited = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-
-// Each argument in quotes: no argument of the tests holds a quote.
-std::string command_line(int count, char** words) {
-    std::string line;
-    for (int i = 0; i < count; ++i) line += std::string(i == 0 ? "\"" : " \"") + words[i] + "\"";
-    return line;
-}
-
-void write_all(HANDLE to, const std::string& bytes) {
-    for (size_t at = 0; at < bytes.size();) {
-        DWORD written = 0;
-        if (!WriteFile(to, bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &written, nullptr))
-            fail("WriteFile");
-        at += written;
-    }
-}
+void write_all(HANDLE to, const std::string& bytes) { runner::write_all(to, bytes.data(), bytes.size()); }
 
 std::string read_all(HANDLE from) {
     std::string bytes;
