@@ -265,7 +265,8 @@ TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {
 
 // The console is opened for itself: standard input from a file holding another number is never
 // read (the typed 7 is answered), standard output to a file gets nothing of the dialogue, and a
-// report goes to the file alone.
+// report goes to the file alone. (In a pseudo console the keys reach CONIN$ whatever standard
+// input is; in Wine's console on a terminal a redirected standard input cuts them off.)
 TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogue) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
