@@ -234,6 +234,20 @@ TEST_P(ntable_under_wine, the_window_wraps_at_its_edge_and_scrolls_at_its_bottom
     }
 }
 
+// A typed character beyond ASCII is its code page 437 code, echoed as the same glyph; one that
+// the code page lacks is "?"; a code typed with Alt on the numeric keypad is taken at Alt's
+// release, the keypad's digits under Alt (keys with no character) passed over.
+TEST_P(ntable_under_wine, characters_beyond_ascii_are_their_code_page_437_codes) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const console_report r = run_in_console(build, {.keys = "7 {U+00E9}{U+2591} {Alt-224}{Alt-171} {U+20AC}{Enter}"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(shown(r.text), shown(whole_window({"N=7 \u00E9\u2591 \u03B1\u00BD ?", "24"}, 25)));
+    EXPECT_EQ(r.cursor_row, 3);
+    EXPECT_EQ(r.cursor_column, 1);
+    expect_console_put_back(r);
+}
+
 // A change of the window's size while the program waits is taken at the next key: the edge
 // moves with it.
 TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {

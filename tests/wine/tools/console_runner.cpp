@@ -18,7 +18,9 @@
 //             BSpace, Tab, Escape, Left, Up, Home, F1, F12, C-c, C-z), {Break} CTRL_C_EVENT once
 //             every key before it is taken (Wine raises no CTRL_BREAK_EVENT), {=R,C} a wait until
 //             the cursor stands at row R, column C of the window (from 1), {Size=C,R} the window
-//             and buffer made C by R cells (a change of the console window's size).
+//             and buffer made C by R cells (a change of the console window's size), {U+XXXX} a
+//             key that gives that character, {Alt-NNN} the code NNN typed on the numeric keypad
+//             with Alt held (its character, in code page 437, comes with Alt's release).
 //             The report, on standard output, one item a line:
 //               status N             the program's exit code
 //               window COLUMNS ROWS  the window after the run
@@ -230,6 +232,21 @@ void add_named_key(std::vector<INPUT_RECORD>& records, const std::string& name) 
     ExitProcess(1);
 }
 
+// Alt held, the digits on the numeric keypad, and the character of the code (code page 437) with
+// Alt's key-up event, as the console gives it.
+void add_alt_code(std::vector<INPUT_RECORD>& records, const std::string& digits, unsigned code) {
+    records.push_back(key_record(true, VK_MENU, 0, LEFT_ALT_PRESSED));
+    for (char digit : digits) {
+        const WORD key = static_cast<WORD>(VK_NUMPAD0 + (digit - '0'));
+        records.push_back(key_record(true, key, 0, LEFT_ALT_PRESSED));
+        records.push_back(key_record(false, key, 0, LEFT_ALT_PRESSED));
+    }
+    const char byte = static_cast<char>(code);
+    wchar_t character = 0;
+    if (MultiByteToWideChar(437, 0, &byte, 1, &character, 1) != 1) fail("MultiByteToWideChar");
+    records.push_back(key_record(false, VK_MENU, character, 0));
+}
+
 constexpr DWORD wait_limit_ms = 60000;
 
 // Polls until met() or the program's end; false when a minute passes first.
@@ -335,6 +352,10 @@ int run_with_keys(int argc, char** argv) {
                 met = wait_until(program.hProcess, [&] { return events_waiting(input) == 0; });
                 if (!met) notes += "unmet the keys taken before Break\n";
                 if (met && !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) fail("GenerateConsoleCtrlEvent");
+            } else if (unsigned character = 0; sscanf(inside.c_str(), "U+%x", &character) == 1) {
+                add_key(records, 0, static_cast<wchar_t>(character));
+            } else if (unsigned code = 0; sscanf(inside.c_str(), "Alt-%u", &code) == 1) {
+                add_alt_code(records, inside.substr(4), code);
             } else {
                 add_named_key(records, inside);
             }
