@@ -101,12 +101,25 @@ struct console_run {
     std::string keys;
 };
 
-console_report run_in_console(const windows_build& build, const console_run& run) {
+// ntable under the console runner, with the runner's words. A console or process that Wine did
+// not make (the runner's status 2, now and then on a busy machine) is said on the test's standard
+// error and made once more; a second such end is the result.
+harness::run_result run_under_console_runner(const windows_build& build, const std::vector<std::string>& words,
+                                             const std::string& input = "") {
     harness::run_options options = wine::under_wine(build);
-    options.launcher.insert(options.launcher.end(),
-                            {wine::windows_tool(build, "console_runner"), "screen", std::to_string(run.columns),
-                             std::to_string(run.rows), run.screen, run.streams, run.keys});
-    const harness::run_result result = wine::run(wine::windows_path(wine::windows_program(build, "ntable")), options);
+    options.launcher.push_back(wine::windows_tool(build, "console_runner"));
+    options.launcher.insert(options.launcher.end(), words.begin(), words.end());
+    options.stdin_bytes = input;
+    const std::string ntable = wine::windows_path(wine::windows_program(build, "ntable"));
+    harness::run_result result = wine::run(ntable, options);
+    if (result.status != 2) return result;
+    fprintf(stderr, "%s: once more\n", result.err.c_str());
+    return wine::run(ntable, options);
+}
+
+console_report run_in_console(const windows_build& build, const console_run& run) {
+    const harness::run_result result = run_under_console_runner(
+        build, {"screen", std::to_string(run.columns), std::to_string(run.rows), run.screen, run.streams, run.keys});
     EXPECT_EQ(result.status, 0) << "the runner: " << result.err;
     EXPECT_EQ(result.err, "");
     return read_report(result.out);
@@ -323,10 +336,7 @@ TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogu
 TEST_P(ntable_under_wine, no_console_is_error_152) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
-    harness::run_options options = wine::under_wine(build);
-    options.launcher.insert(options.launcher.end(), {wine::windows_tool(build, "console_runner"), "detached"});
-    options.stdin_bytes = "7\r\n";
-    const harness::run_result result = wine::run(wine::windows_path(wine::windows_program(build, "ntable")), options);
+    const harness::run_result result = run_under_console_runner(build, {"detached"}, "7\r\n");
     EXPECT_EQ(result.status, 152);
     const dos_report::report report = dos_report::find(result.out);
     EXPECT_EQ(report.error, 152) << harness::escaped(result.out);

@@ -32,8 +32,10 @@
 //               attributes HEX       the attribute of each cell of the row before
 //   detached  the program with no console at all (DETACHED_PROCESS), its standard streams the
 //             runner's; the runner ends with its exit code.
-// A failure of the runner's own is one line on standard error and status 1; a wait that is not
-// met within a minute ends the program and says so ("unmet ...").
+// A failure of the runner's own is one line on standard error and status 1; a console or a
+// process that Wine failed to make (ERROR_INTERNAL_ERROR, now and then on a busy machine) is status
+// 2 instead, for the test to run the case once more. A wait that is not met within a minute ends
+// the program and says so ("unmet ...").
 // The pseudo console's calls are declared for Windows 10 1809 (NTDDI_WIN10_RS5) and later.
 #define _WIN32_WINNT 0x0A00
 #define NTDDI_VERSION 0x0A000006
@@ -49,6 +51,14 @@
 #include "tests/wine/tools/runner_support.h"
 
 namespace {
+
+constexpr int not_made = 2;
+
+[[noreturn]] void fail_to_make(const char* what) {
+    if (GetLastError() != ERROR_INTERNAL_ERROR) runner::fail(what);
+    fprintf(stderr, "console_runner: Wine did not make %s\n", what);
+    ExitProcess(not_made);
+}
 
 using runner::command_line;
 using runner::fail;
@@ -79,7 +89,7 @@ int run_in_pseudo_console(int argc, char** argv) {
     if (!CreatePipe(&keys_reader, &keys_writer, nullptr, 0) || !CreatePipe(&screen_reader, &screen_writer, nullptr, 0))
         fail("CreatePipe");
     HPCON console;
-    if (FAILED(CreatePseudoConsole(size, keys_reader, screen_writer, 0, &console))) fail("CreatePseudoConsole");
+    if (FAILED(CreatePseudoConsole(size, keys_reader, screen_writer, 0, &console))) fail_to_make("the pseudo console");
     // Made after the console's host has started, which would hold its writing end open.
     if (!CreatePipe(&report_reader, &report_writer, &inherited, 0) ||
         !SetHandleInformation(report_reader, HANDLE_FLAG_INHERIT, 0))
@@ -108,7 +118,7 @@ int run_in_pseudo_console(int argc, char** argv) {
     PROCESS_INFORMATION inner = {};
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
                         nullptr, &start.StartupInfo, &inner))
-        fail("CreateProcess of the runner in the console");
+        fail_to_make("the runner in the console");
     CloseHandle(report_writer);
     const std::string report = read_all(report_reader);
     WaitForSingleObject(inner.hProcess, INFINITE);
@@ -321,7 +331,7 @@ int run_with_keys(int argc, char** argv) {
     PROCESS_INFORMATION program = {};
     std::string line = command_line(argc - 6, argv + 6);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &program))
-        fail("CreateProcess");
+        fail_to_make("the program's process");
 
     std::string notes;
     bool met = wait_until(program.hProcess, [&] { return state_of(input, output).input_mode != before.input_mode; });
@@ -428,7 +438,7 @@ int run_detached(int argc, char** argv) {
     std::string line = command_line(argc - 2, argv + 2);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &start,
                         &program))
-        fail("CreateProcess");
+        fail_to_make("the program's process");
     WaitForSingleObject(program.hProcess, INFINITE);
     DWORD status = 1;
     if (!GetExitCodeProcess(program.hProcess, &status)) fail("GetExitCodeProcess");
