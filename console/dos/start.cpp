@@ -16,7 +16,9 @@ uintptr_t body_place;
 
 namespace {
 
-void on_division_fault(uintptr_t place) { run_error(200, place); }
+void on_division_fault(uintptr_t place) {
+    run_error(run_time_error::division_by_zero, place);
+}
 
 void open_standard(text_stream& stream, uint16_t handle, stream_mode mode) {
     stream.handle = handle;

@@ -8,9 +8,12 @@
 #include <stdint.h>
 
 #include "console/common/return_address.h"
+#include "console/common/run_time_errors.h"
 #include "console/win32/text_stream.h"
 
 namespace win32 {
+
+namespace run_time_error = common::run_time_error;
 
 // The streams that a main body reads and writes.
 extern text_stream input;

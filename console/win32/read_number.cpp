@@ -24,7 +24,8 @@ int64_t read_number(text_stream& stream) {
     enter_placed_operation();
     if (io_result != 0) return 0;
     if (stream.mode != stream_mode::input) {
-        io_result = stream.mode == stream_mode::output ? 104 : 103;
+        io_result = stream.mode == stream_mode::output ? run_time_error::stream_not_input
+                                                       : run_time_error::stream_closed;
         return 0;
     }
 
@@ -51,7 +52,7 @@ int64_t read_number(text_stream& stream) {
 
     converted_number number = convert_number(text, length);
     if (!number.valid) {
-        io_result = 106;
+        io_result = run_time_error::invalid_number;
         return 0;
     }
     return number.value;

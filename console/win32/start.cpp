@@ -20,7 +20,7 @@ uintptr_t body_return;
 
 namespace {
 
-void on_interrupt() { run_error(217, body_place); }
+void on_interrupt() { run_error(run_time_error::control_c, body_place); }
 
 void on_fault(uint16_t number, uintptr_t place) { run_error(number, place); }
 
@@ -35,8 +35,9 @@ void open_stream(text_stream& stream, host::handle handle, stream_mode mode, boo
 }  // namespace
 
 uint16_t read_error_result(uint32_t code) {
-    if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);  // critical errors
-    if (code == 32 || code == 145 || code == 183) return 5;                   // access denied
+    if (run_time_error::is_critical_system_code(code))
+        return run_time_error::of_critical_system_code(code);
+    if (code == 32 || code == 145 || code == 183) return run_time_error::access_denied;
     return static_cast<uint16_t>(code);
 }
 
@@ -66,7 +67,7 @@ void write_to_handle(text_stream& stream) {
     // Emptied only now: an interrupt acted on inside the write takes the exit path, whose final
     // flush must still find the bytes that did not go out.
     stream.position = 0;
-    if (code != 0 || written != waiting) io_result = 101;
+    if (code != 0 || written != waiting) io_result = run_time_error::disk_full;
 }
 
 void start_layer(uintptr_t chain_start) {

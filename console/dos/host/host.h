@@ -21,19 +21,14 @@
 
 #include <stdint.h>
 
+#include "console/common/run_time_errors.h"
 #include "console/dos/code_place.h"
 
 namespace dos::host {
 
-// The DOS error numbers by which a host on another system names its failures.
-namespace error {
-constexpr uint16_t access_denied = 5;
-constexpr uint16_t invalid_handle = 6;
-constexpr uint16_t disk_full = 101;        // a file or pipe took fewer bytes than it was given
-constexpr uint16_t write_fault = 160;      // critical error 0Ah
-constexpr uint16_t read_fault = 161;       // critical error 0Bh
-constexpr uint16_t general_failure = 162;  // critical error 0Ch
-}  // namespace error
+// A host on another system names its failures by the DOS error numbers of the same meaning, which
+// are the run-time errors that they end a run with.
+namespace run_time_error = common::run_time_error;
 
 // One read of up to size bytes; *got is 0 at the end of the input. A typed line from the console
 // arrives with its CR LF, as DOS delivers it.

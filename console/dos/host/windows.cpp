@@ -14,19 +14,18 @@ namespace {
 namespace win = common::windows;
 
 // The numbers that a failed read and a failed write share; 0 for any other failure. Windows
-// codes 19 to 31 are DOS's critical errors, whose run-time errors are 150 and up (21, not ready,
-// is 152; 31, general failure, is 162).
+// codes 19 to 31 are DOS's critical errors.
 uint16_t handle_error(DWORD code) {
     if (code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_HANDLE)
         return static_cast<uint16_t>(code);
-    if (code >= ERROR_WRITE_PROTECT && code <= ERROR_GEN_FAILURE)
-        return static_cast<uint16_t>(150 + (code - ERROR_WRITE_PROTECT));
+    if (run_time_error::is_critical_system_code(code))
+        return run_time_error::of_critical_system_code(code);
     return 0;
 }
 
 uint16_t read_error(DWORD code) {
     uint16_t number = handle_error(code);
-    return number != 0 ? number : error::read_fault;
+    return number != 0 ? number : run_time_error::read_fault;
 }
 
 // A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
@@ -37,8 +36,8 @@ uint16_t write_error(DWORD code) {
     if (number != 0) return number;
     if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
         code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
-        return error::disk_full;
-    return error::write_fault;
+        return run_time_error::disk_full;
+    return run_time_error::write_fault;
 }
 
 win::handle standard_handle(uint16_t handle) {

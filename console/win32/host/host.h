@@ -7,7 +7,12 @@
 
 #include <stdint.h>
 
+#include "console/common/run_time_errors.h"
+
 namespace win32::host {
+
+// The fault table gives the run-time errors of faults.
+namespace run_time_error = common::run_time_error;
 
 using handle = intptr_t;
 

@@ -39,24 +39,24 @@ uint32_t windows_error(int error) {
 uint16_t fault_error(const px::fault_info& fault) {
     if (fault.signal == SIGFPE) {
         switch (fault.code) {
-            case FPE_INTOVF: return 215;
-            case FPE_FLTOVF: return 205;
-            case FPE_FLTUND: return 206;
+            case FPE_INTOVF: return run_time_error::arithmetic_overflow;
+            case FPE_FLTOVF: return run_time_error::float_overflow;
+            case FPE_FLTUND: return run_time_error::float_underflow;
             case FPE_FLTRES:
             case FPE_FLTINV:
-            case FPE_FLTSUB: return 207;
-            default: return 200;  // FPE_INTDIV, FPE_FLTDIV and any other
+            case FPE_FLTSUB: return run_time_error::float_invalid;
+            default: return run_time_error::division_by_zero;  // FPE_INTDIV, FPE_FLTDIV and any other
         }
     }
     // The trap that the build puts before an integer division by zero where the processor's
     // division does not trap (only such builds catch SIGTRAP).
-    if (fault.signal == SIGTRAP) return 200;
+    if (fault.signal == SIGTRAP) return run_time_error::division_by_zero;
     // A segmentation fault close to the stack pointer is the stack running into its guard page.
     constexpr uintptr_t near_stack = 64 * 1024;
     if (fault.signal == SIGSEGV && fault.address + near_stack >= fault.sp &&
         fault.address <= fault.sp + near_stack)
-        return 202;
-    return 216;
+        return run_time_error::stack_overflow;
+    return run_time_error::protection_fault;
 }
 
 void on_fault(const px::fault_info& fault) { layer_events.fault(fault_error(fault), fault.pc); }

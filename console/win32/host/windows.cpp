@@ -23,20 +23,22 @@ volatile int interrupt_noticed;
 uint16_t fault_error(DWORD code) {
     switch (code) {
         case EXCEPTION_INT_DIVIDE_BY_ZERO:
-        case EXCEPTION_FLT_DIVIDE_BY_ZERO: return 200;
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return 201;
-        case EXCEPTION_STACK_OVERFLOW: return 202;
-        case EXCEPTION_FLT_OVERFLOW: return 205;
+        case EXCEPTION_FLT_DIVIDE_BY_ZERO: return run_time_error::division_by_zero;
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return run_time_error::range_check;
+        case EXCEPTION_STACK_OVERFLOW: return run_time_error::stack_overflow;
+        case EXCEPTION_FLT_OVERFLOW: return run_time_error::float_overflow;
         case EXCEPTION_FLT_UNDERFLOW:
-        case EXCEPTION_FLT_DENORMAL_OPERAND: return 206;
+        case EXCEPTION_FLT_DENORMAL_OPERAND: return run_time_error::float_underflow;
         case EXCEPTION_FLT_INEXACT_RESULT:
         case EXCEPTION_FLT_INVALID_OPERATION:
-        case EXCEPTION_FLT_STACK_CHECK: return 207;
-        case EXCEPTION_INT_OVERFLOW: return 215;
+        case EXCEPTION_FLT_STACK_CHECK: return run_time_error::float_invalid;
+        case EXCEPTION_INT_OVERFLOW: return run_time_error::arithmetic_overflow;
         case EXCEPTION_ACCESS_VIOLATION:
-        case EXCEPTION_ILLEGAL_INSTRUCTION: return 216;
-        case EXCEPTION_PRIV_INSTRUCTION: return 218;
-        default: return (code >> 30) == 3 ? 217 : 255;  // STATUS_CONTROL_C_EXIT is one of these
+        case EXCEPTION_ILLEGAL_INSTRUCTION: return run_time_error::protection_fault;
+        case EXCEPTION_PRIV_INSTRUCTION: return run_time_error::privileged_instruction;
+        // STATUS_CONTROL_C_EXIT is one of error severity.
+        default:
+            return (code >> 30) == 3 ? run_time_error::control_c : run_time_error::other_exception;
     }
 }
 
