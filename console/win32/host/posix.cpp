@@ -45,7 +45,8 @@ uint16_t fault_error(const px::fault_info& fault) {
             case FPE_FLTRES:
             case FPE_FLTINV:
             case FPE_FLTSUB: return run_time_error::float_invalid;
-            default: return run_time_error::division_by_zero;  // FPE_INTDIV, FPE_FLTDIV and any other
+            // FPE_INTDIV, FPE_FLTDIV and any other
+            default: return run_time_error::division_by_zero;
         }
     }
     // The trap that the build puts before an integer division by zero where the processor's
