@@ -28,16 +28,8 @@ struct far_address {
     uint16_t segment;
 };
 
-// The vectors that start-up records and the exit path puts back: the division fault, the
-// non-maskable interrupt, Ctrl-Break, DOS itself, Ctrl-C, the critical error, the floating-point
-// emulator's 34h to 3Fh, and the coprocessor's error.
-constexpr uint8_t saved_vector_numbers[] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34,
-                                            0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B,
-                                            0x3C, 0x3D, 0x3E, 0x3F, 0x75};
-constexpr unsigned saved_vector_count = sizeof saved_vector_numbers;
-static_assert(saved_vector_count == 19);
-
-far_address saved_vectors[saved_vector_count];
+// The handlers that the saved vectors held at start-up.
+far_address saved_handlers[saved_vector_count];
 bool handlers_installed;
 events layer_events;
 bool waiting_in_read;
@@ -128,7 +120,7 @@ code_place place_of(uintptr_t code_address) {
 void install_handlers(const events& to_call) {
     layer_events = to_call;
     for (unsigned i = 0; i < saved_vector_count; ++i)
-        saved_vectors[i] = get_vector(saved_vector_numbers[i]);
+        saved_handlers[i] = get_vector(saved_vectors[i]);
     handlers_installed = true;
     const uint16_t code = code_segment();
     set_vector(0x00, {code_offset(dos_division_fault_entry), code});
@@ -141,7 +133,7 @@ void restore_handlers() {
     if (!handlers_installed) return;
     handlers_installed = false;
     for (unsigned i = 0; i < saved_vector_count; ++i)
-        set_vector(saved_vector_numbers[i], saved_vectors[i]);
+        set_vector(saved_vectors[i], saved_handlers[i]);
 }
 
 void act_on_interrupt() {
