@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/dos/host/dos_vectors.h"
 #include "tests/harness/run_program.h"
 
 namespace harness::dosbox {
@@ -38,11 +39,11 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
     const std::string n = std::to_string(number);
     const std::string program = fs::path(c.program).filename().string();
     fs::copy_file(c.program, drive_c / program, fs::copy_options::skip_existing);
-    std::string input;
+    std::string input = "-";
     if (c.input == input_from::file) {
         write_file(drive_c / ("IN" + n + ".TXT"), c.input_bytes);
         input = "<IN" + n + ".TXT";
-    } else {
+    } else if (c.input == input_from::keys) {
         write_file(drive_c / ("KEY" + n + ".TXT"), c.input_bytes);
         input = "@KEY" + n + ".TXT";
     }
@@ -52,7 +53,9 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
         write_file(drive_c / ("KEY" + n + ".KEY"), words);
         input = (c.input == input_from::file ? input : "") + "#KEY" + n + ".KEY";
     }
-    const std::string output = c.output == "file" ? "OUT" + n + ".TXT" : c.output;
+    const std::string output = c.output == "file"     ? ">OUT" + n + ".TXT"
+                               : c.output == "closed" ? "-"
+                                                      : ">" + c.output;
     std::string fault = "-";
     if (c.fault == raised_fault::ctrl_c) fault = "ctrl-c";
     if (c.fault == raised_fault::critical_error) fault = "critical=" + std::to_string(c.critical_code);
@@ -63,7 +66,7 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
         hex << std::hex << c.stack_low;
         stack = hex.str();
     }
-    return program + " " + input + " >" + output + " " + fault + " " + stack + "\r\n";
+    return program + " " + input + " " + output + " " + fault + " " + stack + "\r\n";
 }
 
 std::vector<int> numbers(const std::string& list, int base) {
@@ -186,6 +189,13 @@ std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
             results[i].output_file = read_file(drive_c / ("OUT" + std::to_string(i + 1) + ".TXT"));
     fs::remove_all(folder);
     return results;
+}
+
+std::vector<int> vector_sets(const std::vector<int>& installed) {
+    std::vector<int> sets = installed;
+    sets.insert(sets.end(), std::begin(dos::host::saved_vectors),
+                std::end(dos::host::saved_vectors));
+    return sets;
 }
 
 }  // namespace harness::dosbox

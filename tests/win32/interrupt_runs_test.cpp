@@ -9,14 +9,14 @@
 
 #include "tests/harness/held_output.h"
 #include "tests/harness/run_program.h"
-#include "tests/zembra/case_table.h"
+#include "tests/win32/report.h"
 
 namespace {
 
 using harness::input_kind;
 using harness::output_kind;
 using harness::run_options;
-using zembra_cases::reported_error;
+using win32_report::reported_error;
 
 // The report in the middle of out, between the given bytes before and after it; -1 when out
 // does not have that form.
