@@ -1,5 +1,6 @@
 // Code page 437, the character set of the text screen: each code 0 to 255 has one glyph, which
-// the terminal is sent as UTF-8, and a key that arrives as UTF-8 is given back its code.
+// the terminal is sent as UTF-8 and the Windows console as its cell's character, and a key that
+// arrives as a glyph (the terminal's UTF-8, the console's character) is given back its code.
 #pragma once
 
 #include <stdint.h>

@@ -1,5 +1,6 @@
 // A key as the keyboard line input takes it, whichever keyboard it came from: the terminal's
-// bytes (key_decoder.h) or the BIOS keyboard (bios_keys.h).
+// bytes (key_decoder.h), the BIOS keyboard (bios_keys.h) or the console's key events
+// (console_keys.h).
 #pragma once
 
 #include <stdint.h>

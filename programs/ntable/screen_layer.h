@@ -2,7 +2,7 @@
 // keyboard and the text screen, through the streams' replaceable operations, so that the same
 // read and write operations reach them and the DOS-style layer learns nothing about screens. The
 // keyboard and the screen are the system side's (screen_system.h): on POSIX systems the
-// controlling terminal.
+// controlling terminal, on DOS the BIOS's, on Windows the console.
 #pragma once
 
 namespace screen {

@@ -3,16 +3,21 @@
 // the screen model and the line editing; a system side only finds its screen's size, draws the
 // model's changes, hands out keys and notices Ctrl-Break.
 //
-// One implementation per system sits beside this header:
-//   screen_terminal.cpp  POSIX: the controlling terminal (terminal.h), its keys decoded from the
+// One implementation per system, in the folder named after its host (DAYSTEP_HOST):
+//   posix/screen_terminal.cpp  the controlling terminal (terminal.h), its keys decoded from the
 //                        bytes it sends (key_decoder.h), the changes drawn as ECMA-48 bytes
 //                        (ecma48_drawing.h) and sent as each write or key ends.
-//   screen_bios.cpp      DOS: the BIOS. The window from interrupt 10h function 0Fh and the BIOS
+//   dos/screen_bios.cpp  the BIOS. The window from interrupt 10h function 0Fh and the BIOS
 //                        data area, the text attribute from function 08h with blinking off, the
-//                        changes drawn on the text page by bios::draw (bios_drawing.h, through
+//                        changes drawn on the text page by cells::draw (cell_drawing.h, through
 //                        video.h), keys from interrupt 16h function 00h taken by bios_key
 //                        (bios_keys.h), Ctrl-Break noticed by a handler of interrupt 1Bh that only
 //                        sets the flag (screen_bios_entry.S).
+//   windows/screen_console.cpp  the console (CONOUT$, CONIN$). The window from the screen
+//                        buffer's visible window, the text attribute from the cell under the
+//                        cursor, the changes drawn by cells::draw through video.h on the
+//                        console's cells, keys from its key events taken by console_key
+//                        (console_keys.h), Ctrl-Break from the console's control handler.
 #pragma once
 
 #include <stdint.h>
@@ -22,8 +27,8 @@
 
 namespace screen::system {
 
-// Opens the keyboard and the screen; false when there are none (POSIX: no controlling terminal),
-// which ends the run with run-time error 152 (device not ready).
+// Opens the keyboard and the screen; false when there are none (POSIX: no controlling terminal;
+// Windows: no console), which ends the run with run-time error 152 (device not ready).
 bool open_screen();
 
 // Ctrl-Break watching on, from here to the end of the run (POSIX: the signal handlers; DOS: the
@@ -59,7 +64,8 @@ void draw(const changes& c);
 void show_drawn();
 
 // At the close of standard output, on every way through the exit path: the keyboard's mode of
-// before the run (POSIX: the terminal's settings; nothing on DOS). The screen is left as it is.
+// before the run (POSIX: the terminal's settings; Windows: the console's modes and
+// cursor shape; nothing on DOS). The screen is left as it is.
 void end_screen();
 
 }  // namespace screen::system

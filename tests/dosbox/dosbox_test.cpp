@@ -5,7 +5,9 @@
 // DOSBox never raises interrupt 23h or 24h itself, so the Ctrl-C and critical-error cases reach
 // those paths only through the runner, which raises them as DOS does (at the program's next read
 // or write, with the registers and the frame DOS builds): they show what the program asks of DOS,
-// not that a real DOS accepts it. The console's keys, too, come from the runner's interrupt 16h.
+// not that a real DOS accepts it. The console's keys, too, come from the runner's interrupt 16h,
+// and a file's device information with bit 6 set (a real DOS's word for a file not yet written)
+// from the runner's answer to function 4400h.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -271,6 +273,86 @@ TEST(dos_failures, failing_streams_end_with_their_status) {
     }
 }
 
+// fill300 to NUL and to files whose device information the runner gives: only bit 7 of the word
+// makes a character device, so NUL (bit 7 set, bit 6 clear) gets every statement in a call of its
+// own, 300 in all, and a file whose word has bit 6 set (a real DOS's word for a file not yet
+// written, DOSBox's own is 0002h) gets whole buffers; a word of bit 7 alone makes a device.
+TEST(dos_fill300, only_bit_7_of_the_device_information_makes_a_device) {
+    const std::string program = dos_program("FILL300");
+    REQUIRE_DOSBOX_AND(program);
+    dos_case to_nul{program, input_from::file, "301", "NUL"};
+    dos_case file_not_written{program, input_from::file, "301", "file", raised_fault::device_answered};
+    file_not_written.device_information = 0x0042;
+    dos_case bit_7_alone = file_not_written;
+    bit_7_alone.device_information = 0x0080;
+    const auto results = run_cases({to_nul, file_not_written, bit_7_alone});
+    const std::vector<int> by_blocks = {128, 128, 128, 128, 128, 128, 24};
+
+    const int nul_word = results[0].device_information;
+    ASSERT_GE(nul_word, 0) << "no 4400h call";
+    printf("NUL's device information under DOSBox: %04Xh\n", nul_word);
+    EXPECT_EQ(nul_word & 0xC0, 0x80) << std::hex << "NUL's device information " << nul_word;
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].write_sizes.size(), 300u);
+    EXPECT_EQ(results[0].output.size(), 792u);
+
+    EXPECT_EQ(results[1].device_information, 0x0042);
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_EQ(results[1].write_sizes, by_blocks);
+    EXPECT_EQ(results[1].output_file.size(), 792u);
+
+    EXPECT_EQ(results[2].status, 0);
+    EXPECT_EQ(results[2].write_sizes.size(), 300u);
+    EXPECT_EQ(results[2].output_file, results[1].output_file);
+}
+
+// Standard input closed: the first fill fails with DOS error 6, which ends the run with its
+// report and nothing before it; the failed read delivers no bytes to be taken for input.
+TEST(dos_failures, a_read_that_fails_at_its_first_fill_ends_with_its_error) {
+    const char* const readers[] = {"DAYS32", "DAYS16", "FILL300"};
+    std::vector<dos_case> cases;
+    for (const char* name : readers) {
+        const std::string program = dos_program(name);
+        REQUIRE_DOSBOX_AND(program);
+        cases.push_back({program, input_from::closed, ""});
+    }
+    const auto results = run_cases(cases);
+    for (size_t p = 0; p < std::size(readers); ++p) {
+        SCOPED_TRACE(readers[p]);
+        EXPECT_EQ(results[p].status, 6);
+        const dos_report::report found = dos_report::find(results[p].output_file);
+        EXPECT_EQ(found.error, 6) << harness::escaped(results[p].output_file);
+        EXPECT_EQ(found.before, "");
+        EXPECT_EQ(results[p].write_sizes, std::vector<int>{});
+    }
+}
+
+// Ctrl-C noticed as a write starts (the runner raises 23h before any byte and restarts the write
+// when the handler returns, as DOS does): the program lets the write go on, and ends with 255 and
+// no report as it returns, every byte handed on once. The write is the last: the first
+// statement's to the console, the first full buffer to a file.
+TEST(dos_failures, ctrl_c_inside_a_write_ends_with_255_once_the_write_returns) {
+    const std::string program = dos_program("FILL300");
+    REQUIRE_DOSBOX_AND(program);
+    std::string all;
+    for (int i = 1; i <= 150; ++i) all += " " + std::to_string(i) + " 0";
+    const dos_case to_con{program, input_from::file, "301", "CON", raised_fault::ctrl_c_at_write};
+    dos_case to_file = to_con;
+    to_file.output = "file";
+    const auto results = run_cases({to_con, to_file});
+    for (const dos_result& result : results) {
+        EXPECT_TRUE(result.fault_raised);
+        EXPECT_TRUE(result.ctrl_c_returned) << "the program ended from inside the write";
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.reports, 0);
+    }
+    EXPECT_EQ(results[0].write_sizes, std::vector<int>{2});
+    EXPECT_EQ(results[0].output, " 1");
+
+    EXPECT_EQ(results[1].write_sizes, std::vector<int>{128});
+    EXPECT_EQ(results[1].output_file, all.substr(0, 128));
+}
+
 // Failures that end a program with a report: its line by function 06h, one character a call,
 // once every vector is back. Ctrl-C and the critical error come from the runner (see above).
 TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
@@ -279,7 +361,8 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
         int code;
         int status;  // 150 + the code's low 5 bits
     };
-    const critical criticals[] = {{0x00, 150}, {0x02, 152}, {0x0C, 162}, {0x2A, 160}};
+    const critical criticals[] = {{0x00, 150}, {0x02, 152}, {0x0C, 162},
+                                  {0x11, 167}, {0x1F, 181}, {0x2A, 160}};
     std::vector<dos_case> cases;
     for (const char* name : readers) {
         const std::string program = dos_program(name);
@@ -316,6 +399,8 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
             EXPECT_TRUE(result.fault_raised);
             EXPECT_EQ(result.status, criticals[c].status);
             EXPECT_EQ(result.critical_answer, -1) << "the handler returned to DOS";
+            // Function 54h puts DOS's state in order before the handler returns past DOS.
+            EXPECT_EQ(result.handler_calls, std::vector<int>{0x54});
             const dos_report::report found = dos_report::find(result.output_file);
             EXPECT_EQ(found.error, criticals[c].status) << harness::escaped(result.output_file);
             EXPECT_EQ(found.before, "") << "the failed write took bytes";
@@ -473,6 +558,7 @@ TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
 
     EXPECT_TRUE(results[1].fault_raised);
     EXPECT_EQ(results[1].critical_answer, 3);
+    EXPECT_EQ(results[1].handler_calls, std::vector<int>{});
     EXPECT_EQ(results[1].status, 83);
     EXPECT_EQ(results[1].output_file, "");
 }

@@ -60,6 +60,12 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
     if (c.fault == raised_fault::ctrl_c) fault = "ctrl-c";
     if (c.fault == raised_fault::critical_error) fault = "critical=" + std::to_string(c.critical_code);
     if (c.fault == raised_fault::report_kept) fault = "report-kept";
+    if (c.fault == raised_fault::ctrl_c_at_write) fault = "ctrl-c-write";
+    if (c.fault == raised_fault::device_answered) {
+        std::ostringstream hex;
+        hex << "device=" << std::hex << c.device_information;
+        fault = hex.str();
+    }
     std::string stack = "-";
     if (c.stack_low >= 0) {
         std::ostringstream hex;
@@ -119,6 +125,8 @@ dos_result parse_result(const std::string& line) {
     r.fault_raised = number("fault_raised") != 0;
     r.ctrl_c_returned = number("ctrl_c_returned") != 0;
     r.critical_answer = number("critical_answer");
+    r.handler_calls = numbers(field("handler_calls"), 16);
+    r.device_information = number("device_information", 16);
     r.break_raised = number("break_raised") != 0;
     r.break_returned_intact = number("break_returned_intact") != 0;
     r.keys_past_end = number("keys_past_end");
@@ -146,6 +154,20 @@ stack_layout stack_of(const std::string& program) {
     return {symbol(program, "stack_bottom"), symbol(program, "stack_top")};
 }
 
+run_result run_batch(const std::string& folder, const std::string& batch, int timeout_ms) {
+    const fs::path drive_c = fs::path(folder) / "c";
+    // The batch file's last line ends DOSBox, which would otherwise wait for ever.
+    write_file(drive_c / "RUN.BAT", batch + "exit\r\n");
+    write_file(fs::path(folder) / "dosbox.conf", configuration);
+    run_options dosbox_run;
+    dosbox_run.input = input_kind::null_device;
+    dosbox_run.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + folder};
+    dosbox_run.launcher = {"dosbox", "-conf", (fs::path(folder) / "dosbox.conf").string(), "-noconsole",
+                           "-c", "mount c " + drive_c.string(), "-c", "c:", "-c"};
+    dosbox_run.timeout_ms = timeout_ms;
+    return run("RUN.BAT", dosbox_run);
+}
+
 std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
                                   const session_options& options) {
     char folder_template[] = "/tmp/daystep-dosbox-XXXXXX";
@@ -157,21 +179,11 @@ std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
     std::string list;
     for (size_t i = 0; i < cases.size(); ++i) list += case_line(cases[i], i + 1, drive_c);
     write_file(drive_c / "CASES.TXT", list);
-    // The batch file's last line ends DOSBox, which would otherwise wait for ever.
     std::string batch;
     if (!options.floppy_image.empty())
         batch += "imgmount a " + options.floppy_image + " -t floppy\r\n";
-    batch += "RUNNER.EXE\r\nexit\r\n";
-    write_file(drive_c / "RUN.BAT", batch);
-    write_file(folder / "dosbox.conf", configuration);
-
-    run_options dosbox_run;
-    dosbox_run.input = input_kind::null_device;
-    dosbox_run.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + folder.string()};
-    dosbox_run.launcher = {"dosbox", "-conf", (folder / "dosbox.conf").string(), "-noconsole",
-                    "-c", "mount c " + drive_c.string(), "-c", "c:", "-c"};
-    dosbox_run.timeout_ms = options.timeout_ms;
-    const run_result session = run("RUN.BAT", dosbox_run);
+    batch += "RUNNER.EXE\r\n";
+    const run_result session = run_batch(folder.string(), batch, options.timeout_ms);
 
     std::vector<dos_result> results;
     std::stringstream lines(read_file(drive_c / "RESULTS.TXT"));

@@ -9,22 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/run_program.h"
+
 namespace harness::dosbox {
 
 enum class input_from {
     file,  // standard input redirected from a file holding the bytes
     keys,  // the console, the bytes typed as keys as the program asks for them
-    closed,  // handle 0 closed
+    closed,  // handle 0 closed: a read fails with DOS error 6
 };
 
 enum class raised_fault {
     none,
     ctrl_c,          // at the program's next read: interrupt 23h, as DOS raises it on a ^C
+    // As the program's next write on handle 1 starts, before any byte: interrupt 23h, and the
+    // write restarted when the handler returns, as DOS does.
+    ctrl_c_at_write,
     critical_error,  // at the program's next write: interrupt 24h with DOS's frame and the code
     // No fault: the report's characters (function 06h) are kept by the runner and not handed to
     // DOS, for output to a full disk, where DOSBox's FAT driver crashes on the write after one that
     // failed for lack of room.
     report_kept,
+    // No fault: function 4400h on handle 1 answered by the runner with device_information, a word
+    // that DOSBox does not give.
+    device_answered,
 };
 
 struct dos_case {
@@ -35,6 +43,7 @@ struct dos_case {
     std::string output = "file";
     raised_fault fault = raised_fault::none;
     int critical_code = 0;
+    int device_information = 0;  // for raised_fault::device_answered
     int stack_low = -1;  // where the program's stack room begins: its deepest use is measured
     // For a program that reads the keyboard itself (ntable): the words that interrupt 16h
     // function 00h returns, handed over as it asks for them, break_key for Ctrl-Break; standard
@@ -59,6 +68,8 @@ struct dos_result {
     bool fault_raised = false;
     bool ctrl_c_returned = false;  // the 23h handler let the program go on
     int critical_answer = -1;      // AL of a 24h handler that returned to DOS, -1 if it did not
+    std::vector<int> handler_calls;  // AH of the 21h calls made inside a raised 24h handler
+    int device_information = -1;   // what 4400h on handle 1 returned, -1 without such a call
     bool break_raised = false;           // Ctrl-Break among the key words was raised
     bool break_returned_intact = false;  // the 1Bh handler returned with the registers it got
     int keys_past_end = 0;         // reads of a key after the typed ones (answered with Enter)
@@ -88,6 +99,10 @@ struct stack_layout {
     long bottom, top;
 };
 stack_layout stack_of(const std::string& program);
+
+// Runs the batch file's lines in one headless DOSBox session, drive C the folder "c" inside
+// folder (made by the caller), and ends DOSBox after them; what DOSBox printed is in the result.
+run_result run_batch(const std::string& folder, const std::string& batch, int timeout_ms);
 
 // Runs the cases in one DOSBox session. Throws std::runtime_error, with what DOSBox printed, when
 // the session gives fewer results than cases.

@@ -9,16 +9,11 @@
 
 namespace install_tests {
 
-namespace {
-
-// A word in single quotes, so that the shell passes it on untouched.
 std::string quoted(const std::string& word) {
     std::string text = "'";
     for (char c : word) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return text + "'";
 }
-
-}  // namespace
 
 command_result run_command(const std::vector<std::string>& words) {
     std::string line;

@@ -11,6 +11,9 @@ struct command_result {
     std::string output;  // standard output and standard error together
 };
 
+// A word in single quotes, so that the shell passes it on untouched.
+std::string quoted(const std::string& word);
+
 // Runs the words as one command, each word passed as it is.
 command_result run_command(const std::vector<std::string>& words);
 

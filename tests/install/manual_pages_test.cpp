@@ -10,37 +10,16 @@
 
 #include "tests/harness/run_program.h"
 #include "tests/install/command.h"
+#include "tests/install/manual_page.h"
 #include "tests/install/programs.h"
 
 namespace {
 
+using install_tests::page_lines;
+using install_tests::page_path;
 using install_tests::programs;
+using install_tests::section;
 namespace fs = std::filesystem;
-
-std::string page_path(const std::string& name) {
-    return DAYSTEP_SOURCE_DIR "/man/man1/" + name + ".1";
-}
-
-std::vector<std::string> page_lines(const std::string& name) {
-    std::ifstream file(page_path(name));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// The lines of one section, from its .SH heading up to the next one.
-std::vector<std::string> section(const std::vector<std::string>& lines, const std::string& heading) {
-    std::vector<std::string> body;
-    bool inside = false;
-    for (const auto& line : lines) {
-        if (line.rfind(".SH", 0) == 0) {
-            inside = line == ".SH " + heading || line == ".SH \"" + heading + "\"";
-            continue;
-        }
-        if (inside) body.push_back(line);
-    }
-    return body;
-}
 
 // The statuses a page's EXIT STATUS section names: every number in the tag line after a .TP.
 std::set<int> named_statuses(const std::string& name) {

@@ -2,7 +2,7 @@
 // and what the line editor makes of it.
 #include <gtest/gtest.h>
 
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/line_editor.h"
 
 namespace {

@@ -33,7 +33,7 @@ namespace screen::video {
 
 using ntable_tests::page;
 
-void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
+void put_cell(uint16_t row, uint16_t column, uint8_t code, uint8_t attribute) {
     if (row >= page.rows || column >= page.columns) {
         ++page.faults;
         return;
@@ -41,7 +41,7 @@ void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
     page.at(row, column) = static_cast<uint16_t>(code | attribute << 8);
 }
 
-void scroll_up(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attribute) {
+void scroll_up(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t lines, uint8_t attribute) {
     if (bottom >= page.rows || right >= page.columns || top > bottom || left > right) {
         ++page.faults;
         return;
@@ -56,7 +56,7 @@ void scroll_up(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t
     }
 }
 
-void set_cursor(uint8_t row, uint8_t column) {
+void set_cursor(uint16_t row, uint16_t column) {
     if (row >= page.rows || column >= page.columns) ++page.faults;
     page.cursor_row = row;
     page.cursor_column = column;

@@ -1,4 +1,4 @@
-// A text page in memory behind the video operations of the BIOS drawing (video.h): 16-bit cells,
+// A text page in memory behind the video operations of the cell drawing (video.h): 16-bit cells,
 // the character code in the low byte and the attribute in the high byte, as on the text page,
 // and the cursor as function 02h sets it. An operation outside the page is counted as a fault.
 // It needs no C++ run-time library, so that a console program can use it too.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ntable/key_decoder.h"
+#include "programs/ntable/posix/key_decoder.h"
 
 namespace {
 

@@ -89,6 +89,9 @@ struct screen_run {
     std::vector<uint16_t> keys;
     bool fill_first = true;
     std::string fill_size = "";  // COLUMNS ROWS, for SCRFILL
+    // The display page that SCRFILL makes active after filling page 0 the same way: that page is
+    // dumped before and after, and page 0 too after the run.
+    int page = 0;
     std::string output = "CON";
     bool input_from_file = false;
     std::string input_bytes;
@@ -98,6 +101,7 @@ struct screen_result {
     dumped_screen before;  // the screen as ntable found it
     dos_result program;
     dumped_screen after;
+    dumped_screen page_0_after;  // for a run on another page
 };
 
 dos_case tool_case(const std::string& name) {
@@ -112,11 +116,13 @@ dos_case tool_case(const std::string& name) {
 std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
     std::vector<dos_case> cases;
     for (const auto& run : runs) {
+        const std::string page = std::to_string(run.page);
         if (run.fill_first) {
             cases.push_back(tool_case("SCRFILL.EXE"));
-            cases.back().input_bytes = run.fill_size;
+            cases.back().input_bytes = run.fill_size + " " + page;
         }
         cases.push_back(tool_case("SCRDUMP.EXE"));
+        cases.back().input_bytes = page;
         dos_case program;
         program.program = ntable;
         program.input = run.input_from_file ? input_from::file : input_from::keys;
@@ -126,6 +132,8 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
         program.stack_low = static_cast<int>(harness::dosbox::stack_of(ntable).bottom);
         cases.push_back(program);
         cases.push_back(tool_case("SCRDUMP.EXE"));
+        cases.back().input_bytes = page;
+        if (run.page != 0) cases.push_back(tool_case("SCRDUMP.EXE"));
     }
     harness::dosbox::session_options options;
     options.runner = dos_bin + "RUNNER.EXE";
@@ -138,6 +146,7 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
         r.before = read_dump(results[at++].output_file);
         r.program = results[at++];
         r.after = read_dump(results[at++].output_file);
+        if (run.page != 0) r.page_0_after = read_dump(results[at++].output_file);
         screens.push_back(r);
     }
     return screens;
@@ -339,6 +348,26 @@ TEST(ntable_dos, grey_keys_alt_224_and_the_keys_waiting_after_ctrl_break) {
     EXPECT_EQ(broken.after.cursor_row, 1);
     EXPECT_EQ(broken.after.cursor_column, 0);
     expect_clean_run(broken.program);  // no key left untaken: 3, 4 and Enter were discarded
+}
+
+// With display page 1 active, ntable draws on page 1, where the BIOS data area says the active
+// page starts (its offset in video memory at 0040:004E), and moves that page's cursor: page 0,
+// filled the same way first, keeps every cell as it was.
+TEST(ntable_dos, draws_on_the_active_display_page) {
+    REQUIRE_DOSBOX();
+    const auto results = run_screens({{.keys = typed("7\r"), .fill_size = "80 25", .page = 1}});
+    const auto& r = results[0];
+    ASSERT_EQ(r.before.cells_not_in(filled_attribute), 1) << "SCRFILL's page 1";
+    EXPECT_EQ(r.program.status, 0);
+    EXPECT_EQ(shown(r.after), expected_screen(25, {{1, "N=7"}, {2, "24"}}));
+    EXPECT_EQ(r.after.cursor_row, 2);
+    EXPECT_EQ(r.after.cursor_column, 0);
+    EXPECT_EQ(r.after.cells_not_in(attribute_after_fill), 0) << "cells not blank in 1Eh";
+    ASSERT_EQ(r.page_0_after.rows, 25);
+    EXPECT_TRUE(r.page_0_after.cells == r.before.cells) << "page 0 changed:\n" << shown(r.page_0_after);
+    EXPECT_EQ(r.page_0_after.cursor_row, 10);
+    EXPECT_EQ(r.page_0_after.cursor_column, 20);
+    expect_clean_run(r.program);
 }
 
 }  // namespace

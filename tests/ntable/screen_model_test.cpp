@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "programs/ntable/bios_drawing.h"
-#include "programs/ntable/ecma48_drawing.h"
+#include "programs/ntable/cell_drawing.h"
+#include "programs/ntable/posix/ecma48_drawing.h"
 #include "programs/ntable/screen_model.h"
 #include "tests/ntable/fake_video.h"
 #include "tests/ntable/reference_terminal.h"
@@ -96,7 +96,7 @@ private:
 
 constexpr uint8_t text_attribute = 0x1E;
 
-// The model drawn by the BIOS drawing on a text page in memory, blank in the text attribute; after
+// The model drawn by the cell drawing on a text page in memory, blank in the text attribute; after
 // every change the page's cursor must be the model's.
 class model_on_text_page {
 public:
@@ -116,7 +116,7 @@ public:
 
 private:
     void draw() {
-        screen::bios::draw(made_, text_attribute);
+        screen::cells::draw(made_, text_attribute);
         made_.count = 0;
         EXPECT_EQ(ntable_tests::page.cursor_row + 1, window_.row) << "the page's cursor row";
         EXPECT_EQ(ntable_tests::page.cursor_column + 1, window_.column) << "the page's cursor column";

@@ -1,5 +1,5 @@
 // The screen layer's system side of the BIOS text screen with the BIOS left out, for a test-only
-// build of ntable (ntable_on_text_page): the BIOS drawing on a text page in memory, and the words
+// build of ntable (ntable_on_text_page): the cell drawing on a text page in memory, and the words
 // that interrupt 16h function 00h would return, taken from standard input (which the screen layer
 // never reads) and turned into keys by bios_key, as the DOS side does.
 //
@@ -12,8 +12,8 @@
 // cells not in the text attribute and of faults of the video operations.
 #include <unistd.h>
 
-#include "programs/ntable/bios_drawing.h"
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/cell_drawing.h"
+#include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/screen_system.h"
 #include "tests/ntable/fake_video.h"
 
@@ -133,7 +133,7 @@ bool wait_for_key(key& taken) {
 
 void discard_typed_keys() { key_queued = false; }
 
-void draw(const changes& c) { bios::draw(c, text_attribute); }
+void draw(const changes& c) { cells::draw(c, text_attribute); }
 
 void show_drawn() {}
 

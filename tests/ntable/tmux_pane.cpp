@@ -73,7 +73,8 @@ std::string to_string(const cell& at) {
     return "row " + std::to_string(at.row) + ", column " + std::to_string(at.column);
 }
 
-tmux_pane::tmux_pane(int columns, int rows, const std::string& program, const job_streams& streams) {
+tmux_pane::tmux_pane(int columns, int rows, const std::string& program, const job_streams& streams,
+                     runs_on machine) {
     char pattern[] = "/tmp/ntable-tmux-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
     folder_ = pattern;
@@ -86,7 +87,7 @@ tmux_pane::tmux_pane(int columns, int rows, const std::string& program, const jo
     run_command({"tmux", "-S", socket_, "-f", folder_ + "/tmux.conf", "new-session", "-d", "-x",
                  std::to_string(columns), "-y", std::to_string(rows), "-s", "job", "bash",
                  job_script(), folder_, program, streams.input, streams.output,
-                 harness::emulator()});
+                 machine == runs_on::test_target ? harness::emulator() : ""});
 }
 
 tmux_pane::~tmux_pane() {

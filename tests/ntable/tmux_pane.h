@@ -29,7 +29,11 @@ struct job_streams {
 
 class tmux_pane {
 public:
-    tmux_pane(int columns, int rows, const std::string& program, const job_streams& streams = {});
+    // The program runs under the emulator of the programs under test, if any; a program of this
+    // machine that starts them itself (a shell script) is given as native.
+    enum class runs_on { test_target, this_machine };
+    tmux_pane(int columns, int rows, const std::string& program, const job_streams& streams = {},
+              runs_on machine = runs_on::test_target);
     ~tmux_pane();
     tmux_pane(const tmux_pane&) = delete;
     tmux_pane& operator=(const tmux_pane&) = delete;

@@ -1,4 +1,4 @@
-// The zip of each Windows build: the five programs stripped, README.txt and LICENSE.txt with CR LF
+// The zip of each Windows build: the six programs stripped, README.txt and LICENSE.txt with CR LF
 // line ends and the text of their sources, each manual page as plain CR LF text, every entry with
 // the release's time, in sorted order; and a second build of the same sources gives the same bytes.
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ const zip_build builds[] = {
 
 void PrintTo(const zip_build& build, std::ostream* out) { *out << build.arch; }
 
-const char* const programs[] = {"days16", "days32", "fill300", "realstep", "zembra"};
+const char* const programs[] = {"days16", "days32", "fill300", "ntable", "realstep", "zembra"};
 
 std::string folder_of(const zip_build& build) {
     return std::string("daystep-" DAYSTEP_VERSION "-windows-") + build.words;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/dos/report.h"
 #include "tests/harness/case_table.h"
@@ -129,10 +130,13 @@ TEST_P(dos_under_wine, control_c_while_waiting_in_a_read_ends_with_255_and_no_re
     EXPECT_EQ(result.err, "");
 }
 
+// ntable too, whose screen layer makes the console's own calls.
 TEST_P(dos_under_wine, programs_import_only_system_libraries) {
     const windows_build& build = GetParam();
     REQUIRE_TOOL(std::string(build.target) + "-objdump");
-    for (const char* name : programs) {
+    std::vector<std::string> layer_programs(std::begin(programs), std::end(programs));
+    layer_programs.push_back("ntable");
+    for (const std::string& name : layer_programs) {
         SCOPED_TRACE(name);
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);

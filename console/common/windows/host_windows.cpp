@@ -9,6 +9,7 @@ namespace {
 volatile int noticed_before_install;
 handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
 unsigned interrupt_events_taken;
+void (*volatile interrupt_events_handed_to)();
 
 enum phase : LONG {
     running,            // the main thread runs the layer
@@ -37,6 +38,10 @@ bool is_interrupt(DWORD event) {
 
 BOOL WINAPI on_control(DWORD event) {
     if (!is_interrupt(event)) return FALSE;  // the system's own handling: ends the process
+    if (interrupt_events_handed_to != nullptr) {
+        interrupt_events_handed_to();
+        return TRUE;
+    }
     if (change_phase(running, interrupt_noticed)) {
         *layer_handlers.noticed = 1;
         return TRUE;
@@ -98,6 +103,8 @@ void install_handlers(const handlers& to_call, unsigned interrupt_events) {
     SetUnhandledExceptionFilter(on_fault);
     SetConsoleCtrlHandler(on_control, TRUE);
 }
+
+void hand_interrupt_events_to(void (*noticed)()) { interrupt_events_handed_to = noticed; }
 
 void act_on_interrupt() {
     if (current_phase == interrupt_noticed) layer_handlers.interrupt();

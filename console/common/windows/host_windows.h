@@ -4,8 +4,8 @@
 // hand-over between the control thread and the main thread, the unhandled-exception filter, and
 // ExitProcess.
 //
-// Only the layers' own host files include this; it declares nothing from a system header, so the
-// layers above stay free of them.
+// Only the layers' own host files and ntable's Windows system side include this; it declares
+// nothing from a system header, so the layers above stay free of them.
 //
 // The control handler runs on a thread of its own, while the main thread goes on. The two agree
 // through one word, changed only by interlocked operations:
@@ -62,6 +62,11 @@ struct handlers {
 
 // The unhandled-exception filter, and the control handler for the chosen events.
 void install_handlers(const handlers& to_call, unsigned interrupt_events);
+
+// From here on the interrupt events go to `noticed` instead of the layer: for a program that
+// watches for them itself (ntable's Ctrl-Break, which ends its wait for a key). It runs on the
+// control handler's thread, so it only records the event.
+void hand_interrupt_events_to(void (*noticed)());
 
 // Acts on an interrupt noticed while the layer was not waiting, unless the exit path has begun.
 void act_on_interrupt();

@@ -97,8 +97,12 @@ uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     return result;
 }
 
+// A keyboard interrupt noticed inside the call: DOS restarted the write and finished it, and the
+// layer acts on the interrupt now that it has returned, as after a write that the interrupt cut
+// short (none of the bytes waits).
 uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written) {
-    return transfer(0x4000, handle, data_offset(buffer), size, written);
+    uint16_t result = transfer(0x4000, handle, data_offset(buffer), size, written);
+    return result == 0 && interrupt_waiting ? cut_short_by_interrupt : result;
 }
 
 // Function 4400h: bit 7 of the device information word is set for a character device. A handle
@@ -174,7 +178,7 @@ extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
 // DOS raises the keyboard interrupt only inside a call of the program. Inside a read the exit path
 // runs at once (the read touches no output state). Inside a write the interrupt is noted and DOS
 // goes on with the write, so that the bytes it has taken are not handed on twice; the layer acts
-// on it at its next operation, right after the write.
+// on it as the write returns (write above).
 extern "C" void dos_on_keyboard_interrupt() {
     using namespace dos::host;
     if (exit_begun) return;  // the exit path finishes as it is

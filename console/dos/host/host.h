@@ -37,10 +37,10 @@ uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got);
 // One write; *written may be less than size (see cut_short_by_interrupt).
 uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written);
 
-// Returned by write: the keyboard interrupt cut the write short after *written bytes (fewer than
-// size). No DOS error number and no failure of the device: the layer keeps the rest waiting, then
-// calls act_on_interrupt, as for a write that the interrupt came to before any byte. DOS itself
-// acts on the interrupt inside its own call and never returns it.
+// Returned by write: the keyboard interrupt came while the write waited, which ended after
+// *written bytes (fewer than size; on DOS, which restarts the write when the 23h handler returns,
+// all of them). No DOS error number and no failure of the device: the layer keeps the rest
+// waiting, then calls act_on_interrupt, as for a write that the interrupt came to before any byte.
 constexpr uint16_t cut_short_by_interrupt = 0xFFFF;
 
 // The handle is a character device (a console, a printer, the null device), not a file or pipe.

@@ -1,9 +1,10 @@
 // The runner's interrupt entries and its own DOS calls.
 //
-// Interrupt 21h: the functions that the runner watches (3Fh, 40h, 25h, 06h, 4Ch) are taken on the
-// runner's own hook stack, so that the program's stack holds only the interrupt's return, as with
-// DOS. The C++ side gets the caller's registers and stack as one hook_frame and answers with what
-// to do next (hook_action in hooks.h):
+// Interrupt 21h: every call is taken on the runner's own hook stack, so that the program's stack
+// holds only the interrupt's return, as with DOS (the calls that the runner does not watch are
+// passed on, but it sees them all, those made inside a raised handler among them). The C++ side
+// gets the caller's registers and stack as one hook_frame and answers with what to do next
+// (hook_action in hooks.h):
 //   0 resume: back to the caller with the frame's registers (IRET on the caller's stack);
 //   1 call_dos: the frame's registers to DOS from the hook stack, then hook_21h_returned;
 //   2 jump: to the far address the C++ side put at the top of the caller's stack (an interrupt
@@ -56,18 +57,7 @@ caller_ss:      .word 0
 
     .globl hook_21h
 hook_21h:
-    cmpb $0x3F, %ah
-    je 1f
-    cmpb $0x40, %ah
-    je 1f
-    cmpb $0x25, %ah
-    je 1f
-    cmpb $0x06, %ah
-    je 1f
-    cmpb $0x4C, %ah
-    je 1f
-    ljmpw *%cs:original_21h
-1:  take_call hook_21h_called
+    take_call hook_21h_called
 
 // Where a raised interrupt 23h handler returns to when it lets the program go on.
     .globl ctrl_c_returned
@@ -78,6 +68,11 @@ ctrl_c_returned:
     .globl critical_error_returned
 critical_error_returned:
     take_call hook_24h_returned
+
+// Where a raised interrupt 24h handler returns to when it returns to the failed call.
+    .globl critical_error_left
+critical_error_left:
+    take_call hook_24h_left
 
 // The C++ side's answer in EAX; the hook_frame at the top of the hook stack.
 act:

@@ -15,14 +15,19 @@ uint16_t key_count, next_key, keys_past_end;
 // Where raised handlers return to (hooks.S).
 void ctrl_c_returned();
 void critical_error_returned();
+void critical_error_left();
 void break_returned();
 void hook_16h();
 }
 
 namespace {
 
-// The 40h call handed to DOS, whose result hook_21h_returned reads.
+// The call handed to DOS, whose result hook_21h_returned reads: its function, and a write's bytes.
+uint8_t function_with_dos;
 uint16_t write_segment, write_offset;
+
+// The failed call's own return, which the raised 24h frame replaces by critical_error_left.
+dos::frames::interrupt_return critical_return;
 
 // The caller's stack top at a raised 23h: where DOS goes on from when the handler returns.
 uint16_t ctrl_c_caller_sp;
@@ -91,8 +96,8 @@ hook_action jump_to_handler(hook_frame* frame, uint8_t number) {
     return jump;
 }
 
-// Interrupt 23h as DOS raises it on a ^C seen in a read: the caller's registers as at its call, on
-// its stack with the call's return at the top.
+// Interrupt 23h as DOS raises it on a ^C seen in a read or as a write starts: the caller's
+// registers as at its call, on its stack with the call's return at the top.
 hook_action raise_ctrl_c(hook_frame* frame) {
     record.fault_raised = true;
     ctrl_c_caller_sp = frame->sp;
@@ -107,9 +112,12 @@ const uint8_t disk_device_header[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x08};
 // Interrupt 24h as DOS raises it from inside the failed call: DOS's frame on the caller's stack
 // (the registers at the call below the call's return, the handler's return to DOS below them).
 // AH: a disk error in a write to the data area, which may be ignored, retried or failed; AL:
-// drive C; DI: the error code; BP:SI: the device header.
+// drive C; DI: the error code; BP:SI: the device header. The frame's return into the program is
+// the runner's critical_error_left, so that the runner sees the handler end when it returns
+// there; the runner then goes on to the call's own return with the flags that the handler gave.
 hook_action raise_critical_error(hook_frame* frame) {
     record.fault_raised = true;
+    record.in_critical_handler = true;
     dos::frames::critical_error dos_frame;
     dos_frame.into_dos = into_runner(frame, critical_error_returned);
     dos_frame.ax = word(frame->eax);
@@ -121,7 +129,8 @@ hook_action raise_critical_error(hook_frame* frame) {
     dos_frame.bp = word(frame->ebp);
     dos_frame.ds = frame->ds;
     dos_frame.es = frame->es;
-    dos_frame.into_program = caller_return(frame);
+    critical_return = caller_return(frame);
+    dos_frame.into_program = into_runner(frame, critical_error_left);
     // The call's return is at the top already: the rest goes below it.
     frame->sp = static_cast<uint16_t>(frame->sp + sizeof dos_frame.into_program);
     push_on_caller(frame, &dos_frame, sizeof dos_frame);
@@ -148,18 +157,36 @@ void begin_case() {
 
 extern "C" hook_action hook_21h_called(hook_frame* frame) {
     const uint8_t function = high_byte(frame->eax);
+    if (record.in_critical_handler && record.handler_call_count < max_handler_calls)
+        record.handler_calls[record.handler_call_count++] = function;
     switch (function) {
     case 0x3F:
         if (setup.to_raise == fault::ctrl_c && !record.fault_raised) return raise_ctrl_c(frame);
         return pass_on;
     case 0x40:
         if (word(frame->ebx) != 1) return pass_on;
+        // Before any byte, and before the write is counted: it is counted once DOS restarts it.
+        if (setup.to_raise == fault::ctrl_c_at_write && !record.fault_raised) return raise_ctrl_c(frame);
         if (record.writes < max_writes) record.write_sizes[record.writes] = word(frame->ecx);
         ++record.writes;
         if (setup.to_raise == fault::critical_error && !record.fault_raised)
             return raise_critical_error(frame);
+        function_with_dos = function;
         write_segment = frame->ds;
         write_offset = word(frame->edx);
+        return call_dos;
+    case 0x44:
+        if (word(frame->eax) != 0x4400 || word(frame->ebx) != 1) return pass_on;
+        if (setup.answer_device) {
+            record.device_asked = true;
+            record.device_information = setup.device_information;
+            set_word(frame->eax, setup.device_information);  // AX as DOSBox leaves it
+            set_word(frame->edx, setup.device_information);
+            const uint16_t flags = caller_return(frame).flags & ~carry_flag;
+            set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
+            return resume;
+        }
+        function_with_dos = function;
         return call_dos;
     case 0x25:
         if (record.vector_set_count < max_vector_sets)
@@ -193,16 +220,23 @@ extern "C" hook_action hook_21h_called(hook_frame* frame) {
     }
 }
 
-// After a write handed to DOS: the bytes DOS took are kept, and the caller gets DOS's flags.
+// After a call handed to DOS: the bytes a write took are kept, or the word that 4400h gave, and the
+// caller gets DOS's flags.
 extern "C" hook_action hook_21h_returned(hook_frame* frame) {
-    if ((frame->flags & carry_flag) == 0) keep_output(write_segment, write_offset, word(frame->eax));
+    if ((frame->flags & carry_flag) == 0) {
+        if (function_with_dos == 0x40) keep_output(write_segment, write_offset, word(frame->eax));
+        if (function_with_dos == 0x44) {
+            record.device_asked = true;
+            record.device_information = word(frame->edx);
+        }
+    }
     constexpr uint16_t status_flags = 0x08D5;  // OF SF ZF AF PF CF
     const uint16_t flags = (caller_return(frame).flags & ~status_flags) | (frame->flags & status_flags);
     set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
     return resume;
 }
 
-// The 23h handler returned, so DOS goes on with the read it interrupted.
+// The 23h handler returned, so DOS goes on with the read or write it interrupted, from its start.
 extern "C" hook_action hook_23h_returned(hook_frame* frame) {
     record.ctrl_c_returned = true;
     frame->sp = ctrl_c_caller_sp;  // after an IRET or a RETF alike
@@ -212,6 +246,7 @@ extern "C" hook_action hook_23h_returned(hook_frame* frame) {
 // The 24h handler returned to DOS instead of to the failed call: its answer is kept, and the call
 // fails as DOS fails it (error 83, "fail on interrupt 24h") with the registers DOS saved.
 extern "C" hook_action hook_24h_returned(hook_frame* frame) {
+    record.in_critical_handler = false;
     record.critical_answer = low_byte(frame->eax);
     dos::frames::critical_error dos_frame;
     // The handler's IRET took the return into DOS: the saved registers are at the top.
@@ -229,6 +264,16 @@ extern "C" hook_action hook_24h_returned(hook_frame* frame) {
     frame->es = dos_frame.es;
     const uint16_t flags = dos_frame.into_program.flags | carry_flag;
     set_far_word(frame->ss, frame->sp + offsetof(dos::frames::interrupt_return, flags), flags);
+    return resume;
+}
+
+// The 24h handler returned to the failed call, through the frame's return into the program: on to
+// the call's own return, with the registers and flags that the handler left.
+extern "C" hook_action hook_24h_left(hook_frame* frame) {
+    record.in_critical_handler = false;
+    dos::frames::interrupt_return into_program = critical_return;
+    into_program.flags = word(frame->flags);
+    push_on_caller(frame, &into_program, sizeof into_program);
     return resume;
 }
 

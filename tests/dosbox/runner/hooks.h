@@ -21,8 +21,9 @@ enum hook_action : uint32_t { resume = 0, call_dos = 1, jump = 2, pass_on = 3 };
 // The fault a case asks for.
 enum class fault : uint8_t {
     none,
-    ctrl_c,          // at the program's next read, interrupt 23h as DOS raises it
-    critical_error,  // at the program's next write, interrupt 24h with DOS's frame
+    ctrl_c,           // at the program's next read, interrupt 23h as DOS raises it
+    ctrl_c_at_write,  // as the program's next write on handle 1 starts, before any byte
+    critical_error,   // at the program's next write, interrupt 24h with DOS's frame
 };
 
 // The nineteen vectors that a program must put back before its report: the ones its layer saves.
@@ -35,6 +36,7 @@ inline constexpr uint16_t stack_pattern = 0xA55A;
 inline constexpr int output_room = 4096;
 inline constexpr int max_writes = 512;
 inline constexpr int max_vector_sets = 64;
+inline constexpr int max_handler_calls = 16;
 
 // Everything seen of one case.
 struct case_record {
@@ -56,6 +58,11 @@ struct case_record {
     bool fault_raised;
     bool ctrl_c_returned;       // the 23h handler let the program go on
     int16_t critical_answer;    // AL of a 24h handler that returned to DOS, else -1
+    bool in_critical_handler;   // from the raise of 24h until its handler returns
+    uint8_t handler_calls[max_handler_calls];  // AH of the 21h calls made inside that handler
+    uint16_t handler_call_count;
+    bool device_asked;           // function 4400h was called on handle 1
+    uint16_t device_information;  // the word that it returned in DX
     bool break_raised;          // Ctrl-Break among the keys: interrupt 1Bh was called
     bool break_returned_intact;  // its handler returned with every register as it got them
     uint16_t keys_untaken;       // listed keys that the program had not taken at its exit call
@@ -65,6 +72,10 @@ struct case_record {
 struct case_setup {
     fault to_raise;
     uint8_t critical_code;  // the critical-error code (DI) for fault::critical_error
+    // Function 4400h on handle 1 answered by the runner with device_information, for a word that
+    // DOSBox does not give (a real DOS sets bit 6 of a file's word until it is written).
+    bool answer_device;
+    uint16_t device_information;
     // The report's 06h characters stay with the runner instead of going to DOS: for a case whose
     // output is a full disk on DOSBox's FAT driver, which overruns its sector buffer (and crashes
     // DOSBox) on a write after one that failed for lack of room.

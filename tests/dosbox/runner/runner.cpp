@@ -1,15 +1,17 @@
 // The DOS test runner: runs every case of CASES.TXT in one DOS session and writes one line per case
 // to RESULTS.TXT. A case line holds five words:
 //   PROGRAM INPUT OUTPUT FAULT STACK
-//   INPUT   <NAME: standard input from the file; -: handle 0 closed; @NAME: the console, typed
-//           with NAME's bytes as keys;
+//   INPUT   <NAME: standard input from the file; @NAME: the console, typed with NAME's bytes as keys;
 //           #NAME: the console, typed with NAME's key words (two bytes each, low first: what
 //           interrupt 16h function 00h returns; FFFFh is Ctrl-Break); <NAME#KEYS: standard input
 //           from NAME and the keyboard typed with KEYS's key words (a program that reads the
-//           keyboard itself)
-//   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created; -: handle 1 closed
-//   FAULT   -, ctrl-c (at the next read), critical=CODE (at the next write on handle 1), or
-//           report-kept (the report's characters kept by the runner, not handed to DOS)
+//           keyboard itself); -: standard input closed
+//   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created; -: standard output
+//           closed
+//   FAULT   -, ctrl-c (at the next read), ctrl-c-write (as the next write on handle 1 starts),
+//           critical=CODE (at the next write on handle 1), report-kept (the report's characters
+//           kept by the runner, not handed to DOS), or device=HHHH (function 4400h on handle 1
+//           answered with the hexadecimal word HHHH)
 //   STACK   -, or the hexadecimal offset in the program's stack segment where its stack room begins
 // A result line is words KEY=VALUE (see write_result); the output bytes come last, in hexadecimal.
 #include <stdint.h>
@@ -156,7 +158,7 @@ const uint8_t empty_fcb[37] = {};
 
 // Runs the program with 4B00h; its status word from 4Dh (AL the exit code, AH how it ended), or
 // -1 when DOS could not start it. The call goes to DOS past the runner's hook, so the vectors that
-// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not one of them).
+// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not saved).
 int32_t run_program(const char* program) {
     const uint16_t segment = data_segment();
     exec_parameters parameters{0,       offset_of(empty_tail), segment, offset_of(empty_fcb),
@@ -179,7 +181,7 @@ void put_list_of_sizes() {
     }
 }
 
-void put_vector_list(const char* key, const uint8_t* numbers, uint16_t count) {
+void put_byte_list(const char* key, const uint8_t* numbers, uint16_t count) {
     put(key);
     if (count == 0) put("-");
     for (uint16_t i = 0; i < count; ++i) {
@@ -199,7 +201,7 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     put(" exit_call=");
     if (record.exit_seen) put_decimal(record.exit_code); else put("-");
     put_list_of_sizes();
-    put_vector_list(" sets=", record.vector_sets, record.vector_set_count);
+    put_byte_list(" sets=", record.vector_sets, record.vector_set_count);
     put(" reports=");
     put_decimal(record.report_calls);
     put(" early_reports=");
@@ -208,7 +210,7 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     uint16_t not_back_count = 0;
     for (unsigned i = 0; i < saved_vector_count; ++i)
         if ((record.not_back_at_exit >> i & 1) != 0) not_back[not_back_count++] = saved_vectors[i];
-    put_vector_list(" not_back=", not_back, not_back_count);
+    put_byte_list(" not_back=", not_back, not_back_count);
     put(" stack_touched=");
     if (record.stack_scanned) put_hex_word(record.stack_touched); else put("-");
     put(" fault_raised=");
@@ -217,6 +219,9 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     put_decimal(record.ctrl_c_returned);
     put(" critical_answer=");
     put_decimal(record.critical_answer);
+    put_byte_list(" handler_calls=", record.handler_calls, record.handler_call_count);
+    put(" device_information=");
+    if (record.device_asked) put_hex_word(record.device_information); else put("-");
     put(" break_raised=");
     put_decimal(record.break_raised);
     put(" break_returned_intact=");
@@ -260,6 +265,11 @@ bool prepare_case(const case_line& line) {
         setup.critical_code = static_cast<uint8_t>(number(line.fault + 9, 10));
     } else if (same_text(line.fault, "ctrl-c")) {
         setup.to_raise = fault::ctrl_c;
+    } else if (same_text(line.fault, "ctrl-c-write")) {
+        setup.to_raise = fault::ctrl_c_at_write;
+    } else if (starts_with(line.fault, "device=")) {
+        setup.answer_device = true;
+        setup.device_information = number(line.fault + 7, 16);
     } else if (same_text(line.fault, "report-kept")) {
         setup.keep_report = true;
     } else if (!same_text(line.fault, "-")) {
@@ -279,16 +289,16 @@ bool prepare_case(const case_line& line) {
         }
     if (line.input[0] == '<') {
         if (!redirect(0, line.input + 1, false)) return false;
-    } else if (same_text(line.input, "-")) {
-        service(0x3E00, 0);
     } else if (line.input[0] == '@') {
         if (!read_key_bytes(line.input + 1)) return false;
+    } else if (same_text(line.input, "-")) {
+        service(0x3E00, 0);  // put back after the case, as after a redirection
     } else if (line.input[0] != 0 || key_words == nullptr) {  // #NAME alone: the console
         return false;
     }
     if (key_words != nullptr && !read_key_words(key_words)) return false;
     if (same_text(line.output, "-")) {
-        service(0x3E00, 1);
+        service(0x3E00, 1);  // put back after the case, as after a redirection
         return true;
     }
     return line.output[0] == '>' && redirect(1, line.output + 1, true);

@@ -1,8 +1,9 @@
-// SCRDUMP.EXE: dumps the screen that the program before it left, to standard output. First a
-// line "COLUMNS ROWS ROW COLUMN" (decimal; the cursor counted from 0, as the BIOS counts it), then
-// every cell of the active page, row by row, as two bytes: its character and its attribute. The
-// cells are read through interrupt 10h (the cursor put on each with function 02h, the cell read
-// with 08h), and the cursor is put back where it was (function 03h found it).
+// SCRDUMP.EXE: dumps the screen that the program before it left, to standard output: the display
+// page that standard input names, page 0 when it names none. First a line "COLUMNS ROWS ROW
+// COLUMN" (decimal; the page's cursor counted from 0, as the BIOS counts it), then every cell of
+// the page, row by row, as two bytes: its character and its attribute. The cells are read through
+// interrupt 10h (the cursor put on each with function 02h, the cell read with 08h), and the
+// page's cursor is put back where it was (function 03h found it).
 #include "console/dos/console.h"
 #include "tests/dosbox/screen/video_calls.h"
 
@@ -14,7 +15,9 @@ uint8_t COLUMN;
 
 void dos::main_body() {
     console_start();
-    const screen_size s = size_now();
+    screen_size s = size_now();
+    s.page = static_cast<uint8_t>(read_number(input));
+    check_io();
     const video_registers cursor = video_call({0x0300, static_cast<uint16_t>(s.page << 8), 0, 0});
     const uint8_t cursor_row = static_cast<uint8_t>(cursor.dx >> 8);
     const uint8_t cursor_column = static_cast<uint8_t>(cursor.dx);

@@ -1,4 +1,4 @@
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/dos/bios_keys.h"
 
 namespace screen {
 

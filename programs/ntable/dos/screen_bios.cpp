@@ -5,8 +5,8 @@
 #include <stdint.h>
 
 #include "console/dos/host/dos_vectors.h"
-#include "programs/ntable/bios_drawing.h"
-#include "programs/ntable/bios_keys.h"
+#include "programs/ntable/cell_drawing.h"
+#include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/screen_system.h"
 #include "programs/ntable/video.h"
 
@@ -89,9 +89,10 @@ bool text_mode(uint8_t mode) { return mode <= last_colour_text_mode || mode == m
 
 }  // namespace
 
+// The BIOS's rows and columns are below 256: each fits the byte of its register.
 namespace screen::video {
 
-void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
+void put_cell(uint16_t row, uint16_t column, uint8_t code, uint8_t attribute) {
     const uint16_t at = static_cast<uint16_t>(display.page_start + (row * display.columns + column) * 2);
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%k2)"
                  :
@@ -99,11 +100,11 @@ void put_cell(uint8_t row, uint8_t column, uint8_t code, uint8_t attribute) {
                  : "memory");
 }
 
-void scroll_up(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t lines, uint8_t attribute) {
+void scroll_up(uint16_t top, uint16_t left, uint16_t bottom, uint16_t right, uint8_t lines, uint8_t attribute) {
     video_service({word(0x06, lines), word(attribute, 0), word(top, left), word(bottom, right)});
 }
 
-void set_cursor(uint8_t row, uint8_t column) { video_service({0x0200, word(display.page, 0), 0, word(row, column)}); }
+void set_cursor(uint16_t row, uint16_t column) { video_service({0x0200, word(display.page, 0), 0, word(row, column)}); }
 
 }  // namespace screen::video
 
@@ -149,7 +150,7 @@ void discard_typed_keys() {
     while (key_waiting()) take_key();
 }
 
-void draw(const changes& c) { bios::draw(c, text_attribute); }
+void draw(const changes& c) { cells::draw(c, text_attribute); }
 
 void show_drawn() {}
 

@@ -1,13 +1,13 @@
 // The video operations of each change of the screen model.
-#include "programs/ntable/bios_drawing.h"
+#include "programs/ntable/cell_drawing.h"
 
 #include "programs/ntable/video.h"
 
-namespace screen::bios {
+namespace screen::cells {
 namespace {
 
-// The model counts from 1, the BIOS from 0; a text screen has fewer than 256 rows and columns.
-uint8_t from_zero(uint16_t counted_from_one) { return static_cast<uint8_t>(counted_from_one - 1); }
+// The model counts from 1, the video operations from 0.
+uint16_t from_zero(uint16_t counted_from_one) { return static_cast<uint16_t>(counted_from_one - 1); }
 
 // `scrolled` and `cleared` name the window's bottom-right cell.
 void blank_window(const change& c, uint8_t lines, uint8_t attribute) {
@@ -16,7 +16,7 @@ void blank_window(const change& c, uint8_t lines, uint8_t attribute) {
 
 void draw_change(const change& c, uint8_t attribute) {
     switch (c.kind) {
-        case change_kind::attribute_chosen: return;  // found by the DOS side before the start
+        case change_kind::attribute_chosen: return;  // found by the system side before the start
         case change_kind::cell_written:
             video::put_cell(from_zero(c.row), from_zero(c.column), c.code, attribute);
             return;
@@ -37,4 +37,4 @@ void draw(const changes& c, uint8_t attribute) {
     for (uint8_t i = 0; i < c.count; ++i) draw_change(c.list[i], attribute);
 }
 
-}  // namespace screen::bios
+}  // namespace screen::cells

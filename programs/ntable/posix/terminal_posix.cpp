@@ -2,7 +2,7 @@
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // ppoll
 #endif
-#include "programs/ntable/terminal.h"
+#include "programs/ntable/posix/terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>
