@@ -60,6 +60,8 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)  # static programs: no library to depend on
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
+set(CPACK_DAYSTEP_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 # Everything cmake --install puts in place, and the Debian component beside it.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/"

@@ -1,7 +1,7 @@
 // The DOS users' zip: the five programs as built, README, LICENSE and the manual pages as code
-// page 437 text with CR LF and no overstrike, all under 8.3 names in sorted order with one fixed
-// time and no extra fields; and packed again, from sources with other file times and in another
-// time zone, the same bytes.
+// page 437 text with CR LF, no overstrike and no line over 79 columns, all under 8.3 names in
+// sorted order with the release's time and no extra fields; and packed again, from sources with
+// other file times, in another time zone and under another umask, the same bytes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,9 +25,10 @@ const std::vector<std::string> names_in_order = {
     "DAYS16.EXE",  "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT",   "FILL300.EXE",  "FILL300.TXT",
     "LICENSE.TXT", "NTABLE.EXE", "NTABLE.TXT", "README.TXT", "REALSTEP.EXE", "REALSTEP.TXT"};
 
-// 2026-01-01 00:00:00 as DOS writes it: years since 1980, month, day; hours, minutes, seconds / 2.
-constexpr uint16_t fixed_date = (2026 - 1980) << 9 | 1 << 5 | 1;
-constexpr uint16_t fixed_time = 0;
+// The release's time, the Debian changelog's latest entry, 2026-12-20 12:00:00 UTC, as DOS writes
+// it: years since 1980, month, day; hours, minutes, seconds / 2.
+constexpr uint16_t fixed_date = (2026 - 1980) << 9 | 12 << 5 | 20;
+constexpr uint16_t fixed_time = 12 << 11;
 
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -43,21 +44,28 @@ size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 // Packs the zip once more into folder, from a copy of the sources whose files are a day older,
-// with the clock of another time zone. The uncompressed files stay in folder/stage.
+// with the clock of another time zone and another umask. Its files, unpacked, go in folder/stage.
 std::string pack_again(const std::string& folder) {
     const fs::path sources = folder + "/sources";
     fs::create_directories(sources / "man/man1");
-    fs::copy_file(source_dir + "/README.md", sources / "README.md");
-    fs::copy_file(source_dir + "/LICENSE", sources / "LICENSE");
-    for (const auto& program : programs)
+    fs::create_directories(sources / "packaging/debian");
+    for (const char* file : {"README.md", "LICENSE", "packaging/debian/changelog"})
+        fs::copy_file(source_dir + "/" + file, sources / file);
+    std::vector<std::string> command = {"sh", "-c", "umask 077 && exec \"$@\"", "pack", "env",
+                                        "TZ=Pacific/Auckland", source_dir + "/packaging/pack", "dos-zip",
+                                        folder + "/again.zip", sources.string()};
+    for (const auto& program : programs) {
         fs::copy_file(source_dir + "/man/man1/" + program + ".1", sources / "man/man1" / (program + ".1"));
+        std::string name = program;
+        for (auto& c : name) c = static_cast<char>(toupper(c));
+        command.push_back(dos_build + "/bin/" + name + ".EXE");
+    }
     for (const auto& file : fs::recursive_directory_iterator(sources))
         fs::last_write_time(file.path(), fs::file_time_type::clock::now() - std::chrono::hours(24));
-    auto packed = run_command({"env", "TZ=Pacific/Auckland", "cmake", "-DSOURCE_DIR=" + sources.string(),
-                               "-DPROGRAMS_DIR=" + dos_build + "/bin", "-DPROGRAMS=days32;days16;ntable;fill300;realstep",
-                               "-DOUTPUT=" + folder + "/again.zip", "-DSTAGING=" + folder + "/stage",
-                               "-DZIP=zip", "-DGROFF=groff", "-DICONV=iconv", "-P", DAYSTEP_DOS_PACK});
+    auto packed = run_command(command);
     EXPECT_EQ(packed.status, 0) << packed.output;
+    auto unpacked = run_command({"unzip", "-q", "-d", folder + "/stage", folder + "/again.zip"});
+    EXPECT_EQ(unpacked.status, 0) << unpacked.output;
     return contents(folder + "/again.zip");
 }
 
@@ -65,6 +73,7 @@ class the_dos_zip : public testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_TOOL("zip");
+        REQUIRE_TOOL("unzip");
         REQUIRE_TOOL("groff");
         ASSERT_TRUE(fs::is_regular_file(DAYSTEP_DOS_ZIP)) << DAYSTEP_DOS_ZIP << ": run the dos preset first";
         zip = contents(DAYSTEP_DOS_ZIP);
@@ -121,7 +130,11 @@ TEST_F(the_dos_zip, texts_are_code_page_437_with_cr_lf_and_no_overstrike) {
         EXPECT_EQ(entry.crc32, dos_zip::crc32_of(text)) << "the staged file is not the zipped one";
         ASSERT_FALSE(text.empty());
         EXPECT_TRUE(text.ends_with("\r\n"));
-        for (size_t at = 0; at < text.size(); ++at) {
+        for (size_t at = 0, line_start = 0; at < text.size(); ++at) {
+            if (text[at] == '\r') {
+                ASSERT_LE(at - line_start, 79u) << "a line of more than 79 columns at " << line_start;
+                line_start = at + 2;
+            }
             if (text[at] == '\n') ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "a lone LF at " << at;
             if (text[at] == '\r') ASSERT_TRUE(at + 1 < text.size() && text[at + 1] == '\n') << "a lone CR at " << at;
             ASSERT_NE(text[at], '\b') << "overstrike at " << at;

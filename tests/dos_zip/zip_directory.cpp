@@ -28,6 +28,7 @@ std::vector<entry> read_directory(const std::string& zip) {
     for (uint32_t i = 0; i < count; ++i) {
         if (at + entry_record_size > end || little(zip, at, 4) != entry_signature) return {};
         entry found;
+        found.method = static_cast<uint16_t>(little(zip, at + 10, 2));
         found.dos_time = static_cast<uint16_t>(little(zip, at + 12, 2));
         found.dos_date = static_cast<uint16_t>(little(zip, at + 14, 2));
         found.crc32 = little(zip, at + 16, 4);

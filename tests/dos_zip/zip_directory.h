@@ -1,5 +1,5 @@
 // A zip file's central directory, read as the format lays it out: each entry's name, time, sizes,
-// checksum and extra fields. Nothing is uncompressed.
+// checksum, compression method and extra fields. Nothing is uncompressed.
 #pragma once
 
 #include <stdint.h>
@@ -11,6 +11,7 @@ namespace dos_zip {
 
 struct entry {
     std::string name;
+    uint16_t method = 0;    // 0 stored, 8 deflated
     uint16_t dos_time = 0;  // hours, minutes, seconds / 2
     uint16_t dos_date = 0;  // years since 1980, month, day
     uint32_t crc32 = 0;

@@ -38,13 +38,15 @@ using harness::dosbox::stack_of;
 const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
 
 std::string dos_program(const std::string& name) { return dos_bin + name + ".EXE"; }
+const std::string dos_fixtures = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/";
+std::string dos_fixture(const std::string& name) { return dos_fixtures + name + ".EXE"; }
 
 // Skips (or, with CI=true, fails) without DOSBox or the DOS build.
-#define REQUIRE_DOSBOX_AND(program)               \
-    do {                                          \
-        REQUIRE_TOOL("dosbox");                   \
-        REQUIRE_TOOL(dos_bin + "RUNNER.EXE");     \
-        REQUIRE_TOOL(program);                    \
+#define REQUIRE_DOSBOX_AND(program)                \
+    do {                                           \
+        REQUIRE_TOOL("dosbox");                    \
+        REQUIRE_TOOL(dos_fixtures + "RUNNER.EXE"); \
+        REQUIRE_TOOL(program);                     \
     } while (0)
 
 // The 25h calls of every run: 00h, 23h and 24h installed at the start, then all nineteen vectors
@@ -84,7 +86,7 @@ std::vector<dos_result> run_cases(std::vector<dos_case> cases, const std::string
         c.stack_low = static_cast<int>(stack.bottom);
     }
     harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
+    options.runner = dos_fixtures + "RUNNER.EXE";
     options.floppy_image = floppy;
     const auto results = harness::dosbox::run_cases(cases, options);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -412,7 +414,7 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
 // Ctrl-C while output waits: the fixture's ten 30-byte statements leave 44 bytes in the buffer
 // when it reads; the exit path hands them on, then ends with 255 and no report.
 TEST(dos_failures, ctrl_c_hands_on_the_waiting_output) {
-    const std::string fixture = dos_program("WRITE300");
+    const std::string fixture = dos_fixture("WRITE300");
     REQUIRE_DOSBOX_AND(fixture);
     std::string written;
     for (char k = 0; k < 10; ++k)
@@ -502,10 +504,10 @@ long division_in(const std::string& elf, const std::string& function) {
 }
 
 TEST(dos_division_fault, is_error_200_at_the_division_itself) {
-    const std::string fixture = dos_program("PDIVIDE");
+    const std::string fixture = dos_fixture("PDIVIDE");
     REQUIRE_DOSBOX_AND(fixture);
     REQUIRE_TOOL("objdump");
-    const long division = division_in(dos_bin + "PDIVIDE.ELF", "dos::main_body()");
+    const long division = division_in(dos_fixtures + "PDIVIDE.ELF", "dos::main_body()");
     ASSERT_GT(division, 0) << "no division in the fixture's main body";
     const auto results = run_cases({{fixture, input_from::file, "0"}});
     EXPECT_EQ(results[0].status, 200);
@@ -520,11 +522,11 @@ TEST(dos_division_fault, is_error_200_at_the_division_itself) {
 // The runner's own checks can fail: a probe program that leaves vector 35h changed, writes a
 // report character before it is back and writes 1,000 bytes below its stack top.
 TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_used) {
-    const std::string probe = dos_program("PROBE");
+    const std::string probe = dos_fixture("PROBE");
     REQUIRE_DOSBOX_AND(probe);
     const stack_layout stack = stack_of(probe);
     harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
+    options.runner = dos_fixtures + "RUNNER.EXE";
     dos_case c{probe, input_from::file, ""};
     c.stack_low = static_cast<int>(stack.bottom);
     const auto results = harness::dosbox::run_cases({c}, options);
@@ -543,10 +545,10 @@ TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_use
 // Handlers that return to DOS, as the programs' do not: after 23h the read goes on as DOS restarts
 // it; after 24h with "fail" the write fails with error 83.
 TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
-    const std::string answers = dos_program("ANSWERS");
+    const std::string answers = dos_fixture("ANSWERS");
     REQUIRE_DOSBOX_AND(answers);
     harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
+    options.runner = dos_fixtures + "RUNNER.EXE";
     const auto results = harness::dosbox::run_cases(
         {{answers, input_from::file, "27", "file", raised_fault::ctrl_c},
          {answers, input_from::file, "27", "file", raised_fault::critical_error, 2}},

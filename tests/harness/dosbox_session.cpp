@@ -37,8 +37,10 @@ const char* const configuration =
 
 std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c) {
     const std::string n = std::to_string(number);
-    const std::string program = fs::path(c.program).filename().string();
-    fs::copy_file(c.program, drive_c / program, fs::copy_options::skip_existing);
+    const std::string name = fs::path(c.program).filename().string();
+    fs::create_directories(drive_c / c.folder);
+    fs::copy_file(c.program, drive_c / c.folder / name, fs::copy_options::skip_existing);
+    const std::string program = c.folder.empty() ? name : c.folder + "\\" + name;
     std::string input = "-";
     if (c.input == input_from::file) {
         write_file(drive_c / ("IN" + n + ".TXT"), c.input_bytes);

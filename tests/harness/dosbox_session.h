@@ -49,6 +49,7 @@ struct dos_case {
     // function 00h returns, handed over as it asks for them, break_key for Ctrl-Break; standard
     // input is then the file of input_bytes (input_from::file) or the console (input_from::keys).
     std::vector<uint16_t> key_words;
+    std::string folder;  // the folder of drive C it is copied to and run from (BIN); empty: the root
 };
 
 // Ctrl-Break among the key words, raised as the BIOS raises it: interrupt 1Bh called from the

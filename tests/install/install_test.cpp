@@ -84,8 +84,9 @@ TEST_F(installed_to_a_prefix, man_finds_and_renders_each_page_without_a_warning)
 class debian_package : public testing::Test {
 protected:
     void SetUp() override {
-        auto made = run_command({"cpack", "-G", "DEB", "--config", release_build + "/CPackConfig.cmake",
-                                 "-B", folder.path()});
+        // Under umask 077, which must not reach the package's modes.
+        auto made = run_command({"sh", "-c", "umask 077 && exec \"$@\"", "cpack", "cpack", "-G", "DEB", "--config",
+                                 release_build + "/CPackConfig.cmake", "-B", folder.path()});
         ASSERT_EQ(made.status, 0) << made.output;
         for (const auto& entry : fs::directory_iterator(folder.path()))
             if (entry.path().extension() == ".deb") package = entry.path();
@@ -146,6 +147,23 @@ TEST_F(debian_package, lists_the_programs_their_pages_and_the_debian_documents) 
     for (const char* document : {"copyright", "changelog.gz", "README.md", "LICENSE"})
         EXPECT_TRUE(paths.count(std::string("./usr/share/doc/daystep/") + document)) << document;
     EXPECT_TRUE(paths.count("./usr/share/lintian/overrides/daystep"));
+}
+
+// Every folder is 755 and every entry has the release's time (the Debian changelog's latest
+// entry), whoever makes the package, when and under which umask.
+TEST_F(debian_package, has_folders_that_all_may_enter_and_the_release_time) {
+    REQUIRE_TOOL("dpkg-deb");
+    auto listing = run_command({"env", "TZ=UTC", "dpkg-deb", "--contents", package});
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    int folders = 0;
+    std::istringstream lines(listing.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.find(" 2026-12-20 12:00 ./"), std::string::npos) << line;
+        if (line[0] != 'd') continue;
+        ++folders;
+        EXPECT_TRUE(line.starts_with("drwxr-xr-x root/root")) << line;
+    }
+    EXPECT_GT(folders, 0);
 }
 
 TEST_F(debian_package, programs_run_once_unpacked) {

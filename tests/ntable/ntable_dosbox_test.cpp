@@ -30,12 +30,14 @@ using harness::dosbox::input_from;
 
 const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
 const std::string ntable = dos_bin + "NTABLE.EXE";
+const std::string dos_fixtures = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/";
 
 #define REQUIRE_DOSBOX()                                                                    \
     do {                                                                                    \
         REQUIRE_TOOL("dosbox");                                                             \
-        for (const char* tool : {"RUNNER.EXE", "NTABLE.EXE", "SCRFILL.EXE", "SCRDUMP.EXE"}) \
-            REQUIRE_TOOL(dos_bin + tool);                                                   \
+        REQUIRE_TOOL(ntable);                                                               \
+        for (const char* tool : {"RUNNER.EXE", "SCRFILL.EXE", "SCRDUMP.EXE"})               \
+            REQUIRE_TOOL(dos_fixtures + tool);                                              \
     } while (0)
 
 // What SCRFILL.EXE leaves: "x" in 47h everywhere, the cursor on a cell in 9Eh (blinking), so the
@@ -106,7 +108,7 @@ struct screen_result {
 
 dos_case tool_case(const std::string& name) {
     dos_case c;
-    c.program = dos_bin + name;
+    c.program = dos_fixtures + name;
     c.input_bytes = "";
     return c;
 }
@@ -136,7 +138,7 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
         if (run.page != 0) cases.push_back(tool_case("SCRDUMP.EXE"));
     }
     harness::dosbox::session_options options;
-    options.runner = dos_bin + "RUNNER.EXE";
+    options.runner = dos_fixtures + "RUNNER.EXE";
     const auto results = harness::dosbox::run_cases(cases, options);
     std::vector<screen_result> screens;
     size_t at = 0;

@@ -23,6 +23,18 @@ std::string windows_program(const windows_build& build, const std::string& name)
     return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
 }
 
+std::string windows_fixture(const windows_build& build, const std::string& name) {
+    return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/" DAYSTEP_FIXTURES_FOLDER "/" +
+           name + ".exe";
+}
+
+std::string windows_path(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    return windows;
+}
+
 // Wine's .NET and HTML engines are left out: nothing here needs them, and their installers would
 // ask on a display.
 bool make_wine_prefix() {
@@ -101,6 +113,18 @@ void expect_failing_streams(const windows_build& build, const std::string& progr
         reported_error);
 }
 
+harness::run_result run_on_windows_pipes(const windows_build& build, const std::string& program,
+                                         windows_output output, const std::string& input) {
+    harness::run_options options = under_wine(build);
+    const char* output_kind = output == windows_output::pipe     ? "pipe"
+                              : output == windows_output::closed ? "closed"
+                                                                 : "messages";
+    options.launcher.push_back(windows_fixture(build, "pipe_runner"));
+    options.launcher.push_back(output_kind);
+    options.launcher.push_back(input);
+    return wine::run(windows_path(program), options);
+}
+
 uint32_t image_size(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), {}};
@@ -115,29 +139,40 @@ uint32_t image_size(const std::string& path) {
     return word_at(pe_header + 4 + 20 + 56);
 }
 
-std::set<std::string> imported_libraries(const windows_build& build, const std::string& path) {
-    const std::string objdump = std::string(build.target) + "-objdump";
-    std::set<std::string> imported;
-    FILE* listing = popen((objdump + " -p '" + path + "'").c_str(), "r");
-    if (listing == nullptr) return imported;
-    const std::regex import_line("DLL Name: (\\S+)");
+namespace {
+
+// Group 1 of every line that pattern finds in what a build's binary tool (objdump, nm) writes
+// about a program; nothing when the tool fails.
+std::vector<std::string> tool_matches(const windows_build& build, const std::string& tool,
+                                      const std::string& path, const std::regex& pattern) {
+    std::vector<std::string> found;
+    const std::string command = std::string(build.target) + "-" + tool + " '" + path + "'";
+    FILE* listing = popen(command.c_str(), "r");
+    if (listing == nullptr) return found;
     char line[512];
     while (fgets(line, sizeof line, listing) != nullptr) {
+        line[strcspn(line, "\n")] = '\0';
         std::cmatch match;
-        if (std::regex_search(line, match, import_line)) imported.insert(match[1]);
+        if (std::regex_search(line, match, pattern)) found.push_back(match[1]);
     }
-    if (pclose(listing) != 0) imported.clear();
-    return imported;
+    if (pclose(listing) != 0) found.clear();
+    return found;
 }
 
-// Wine runs the program's main thread as the process's first thread, and a ReadFile on a pipe or
-// file as the read system call on that thread: /proc/PID/syscall then starts with the call
-// number, the descriptor, the buffer and its size.
-bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
-                        int timeout_ms) {
+}  // namespace
+
+std::set<std::string> imported_libraries(const windows_build& build, const std::string& path) {
+    const auto imported = tool_matches(build, "objdump -p", path, std::regex("DLL Name: (\\S+)"));
+    return {imported.begin(), imported.end()};
+}
+
+// Wine runs the program's main thread as the process's first thread, and a ReadFile or WriteFile
+// on a host's pipe or file as the read or write system call on that thread: /proc/PID/syscall
+// then starts with the call number, the descriptor, the buffer and its size.
+bool wait_until_in_call(pid_t pid, int call, unsigned buffer_size, int timeout_ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     char call_fields[64];
-    snprintf(call_fields, sizeof call_fields, "^%d 0x[0-9a-f]+ 0x[0-9a-f]+ 0x%x ", build.read_call,
+    snprintf(call_fields, sizeof call_fields, "^%d 0x[0-9a-f]+ 0x[0-9a-f]+ 0x%x ", call,
              buffer_size);
     const std::regex reading(call_fields);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -149,13 +184,49 @@ bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_s
     return false;
 }
 
+// Wine maps the program file itself at the image's start, so its mapping at file offset 0 is
+// where the image lies.
+uint64_t address_in_process(const windows_build& build, pid_t pid, const std::string& program,
+                            const std::string& symbol) {
+    const auto linked = tool_matches(build, "nm", program,
+                                     std::regex("^([0-9a-f]+) [bBdD] _?" + symbol + "$"));
+    const auto image_base = tool_matches(build, "objdump -p", program,
+                                         std::regex("^ImageBase\\s+([0-9a-f]+)$"));
+    if (linked.size() != 1 || image_base.size() != 1) return 0;
+    const uint64_t offset =
+        std::stoull(linked[0], nullptr, 16) - std::stoull(image_base[0], nullptr, 16);
+    const std::regex mapping("^([0-9a-f]+)-[0-9a-f]+ \\S+ 0+ \\S+ \\d+ +(.*)$");
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, mapping) && match[2] == program)
+            return std::stoull(match[1], nullptr, 16) + offset;
+    }
+    return 0;
+}
+
+bool wait_until_set(pid_t pid, uint64_t address, int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (memory < 0) return false;
+    uint32_t word = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pread(memory, &word, sizeof word, static_cast<off_t>(address)) != sizeof word) break;
+        if (word != 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(memory);
+    return word != 0;
+}
+
 control_c_run run_with_control_c(const windows_build& build, const std::string& program,
                                  unsigned buffer_size) {
     harness::run_options options = under_wine(build);
     options.chunks = {{"27", 3000}};
     bool reading = false;
     options.on_started = [&](pid_t pid) {
-        reading = wait_until_reading(build, pid, buffer_size, 60000);
+        reading = wait_until_in_call(pid, build.read_call, buffer_size, 60000);
         if (reading) kill(pid, SIGINT);
     };
     harness::run_result result = wine::run(program, options);

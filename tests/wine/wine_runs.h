@@ -1,6 +1,7 @@
-// What every Wine test of the Windows builds needs: the two builds and their Wine loaders, the
-// shared Wine prefix, the way of running a case table and the failing streams, a program's image
-// size and imported libraries, and the moment a program waits in its read.
+// What every Wine test of the Windows builds needs: the two builds and their Wine loaders and test
+// tools, the shared Wine prefix, the way of running a case table and the failing streams, the
+// Windows pipes, a program's image size and imported libraries, the moment a program waits in its
+// read or write, and a flag of it in its memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,17 +22,24 @@ struct windows_build {
     const char* name;    // the preset's architecture, windows-<name>
     const char* target;  // the cross toolchain's target
     const char* loader;  // Wine's loader for the programs' word size
-    int read_call;       // the number of Linux's read system call for a process of that size
+    int read_call;       // the numbers of Linux's read and write system calls for a process of
+    int write_call;      // that size
 };
 
-inline constexpr windows_build i686{"i686", "i686-w64-mingw32", "/usr/lib/wine/wine", 3};
-inline constexpr windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/wine/wine64", 0};
+inline constexpr windows_build i686{"i686", "i686-w64-mingw32", "/usr/lib/wine/wine", 3, 4};
+inline constexpr windows_build x86_64{"x86_64", "x86_64-w64-mingw32", "/usr/lib/wine/wine64", 0,
+                                      1};
 
 // Shown in the names of the parameterised tests.
 void PrintTo(const windows_build& build, std::ostream* out);
 
-// A program or fixture of a Windows build, by name.
+// A program of a Windows build, and a test program of it (a fixture or a Windows test tool), by
+// name.
 std::string windows_program(const windows_build& build, const std::string& name);
+std::string windows_fixture(const windows_build& build, const std::string& name);
+
+// The path by which a Windows program names a file of this machine: Wine's drive Z: is its root.
+std::string windows_path(const std::string& path);
 
 // Makes this build's Wine prefix once (15 to 30 s) and starts its server, which stays until the
 // cleanup test of the fixture wine_server ends it. The test processes that CTest runs side by
@@ -64,6 +72,17 @@ void expect_failing_streams(const windows_build& build, const std::string& progr
                             harness::outcome harness::by_layer::*layer,
                             harness::report_reader reported_error);
 
+// How the pipe runner (tools/pipe_runner.cpp) gives a program its standard output: a Windows
+// pipe that it reads, one whose reader it closes before the program starts, or a message-mode
+// pipe of which it reports each message's size, one line apiece.
+enum class windows_output { pipe, closed, messages };
+
+// A run of the program under the pipe runner, its standard input a Windows pipe that holds input
+// and whose writer has closed: the program's exit code, and on out what it wrote (or the sizes of
+// its messages).
+harness::run_result run_on_windows_pipes(const windows_build& build, const std::string& program,
+                                         windows_output output, const std::string& input);
+
 // The size of a program's image in memory, from its PE header: every offset into the image lies
 // below it.
 uint32_t image_size(const std::string& path);
@@ -74,11 +93,21 @@ std::set<std::string> imported_libraries(const windows_build& build, const std::
 // The kernel's own interface and the C run-time library that ships with Windows.
 inline const std::set<std::string> system_libraries = {"KERNEL32.dll", "msvcrt.dll"};
 
-// Waits (up to timeout_ms) until the Wine process pid of the build blocks in a read of a whole
-// stream buffer (buffer_size bytes) on its main thread: the program's layer waits in its read,
-// with its handlers installed long before. False when that moment does not come.
-bool wait_until_reading(const windows_build& build, pid_t pid, unsigned buffer_size,
-                        int timeout_ms);
+// Waits (up to timeout_ms) until the Wine process pid blocks on its main thread in the system
+// call numbered call (the build's read_call or write_call) for a whole stream buffer (buffer_size
+// bytes): the program's layer waits in its read or write, with its handlers installed long before.
+// False when that moment does not come.
+bool wait_until_in_call(pid_t pid, int call, unsigned buffer_size, int timeout_ms);
+
+// The address of a global of the program (its symbol as the build's nm lists it, without the
+// underscore that the 32-bit build puts first) in the Wine process pid that runs it: its offset
+// into the image from where the program file is mapped. 0 when nm or the mapping does not say.
+uint64_t address_in_process(const windows_build& build, pid_t pid, const std::string& program,
+                            const std::string& symbol);
+
+// Waits (up to timeout_ms) until the 32-bit word at address in process pid is not 0: a flag of
+// the program is set. False when that moment does not come.
+bool wait_until_set(pid_t pid, uint64_t address, int timeout_ms);
 
 // A run of the program whose input "27" comes only three seconds after the start, with SIGINT
 // (which Wine turns into the console control-C event) sent once it waits in its read of a whole

@@ -69,7 +69,7 @@ TEST_P(zembra_under_wine, failing_streams_end_with_their_error) {
 
 TEST_P(zembra_under_wine, division_by_zero_through_the_exception_filter_is_error_200) {
     const windows_build& build = GetParam();
-    const std::string fixture = windows_program(build, "win32_divide_by_zero");
+    const std::string fixture = windows_fixture(build, "win32_divide_by_zero");
     REQUIRE_WINE_AND(build, fixture);
     run_options options = under_wine(build);
     options.stdin_bytes = "0";

@@ -36,6 +36,17 @@ bool is_interrupt(DWORD event) {
            (event == CTRL_BREAK_EVENT && (interrupt_events_taken & control_break) != 0);
 }
 
+LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
+    const EXCEPTION_RECORD* record = fault->ExceptionRecord;
+    layer_handlers.fault(record->ExceptionCode,
+                         reinterpret_cast<uintptr_t>(record->ExceptionAddress));
+    return EXCEPTION_CONTINUE_SEARCH;  // a fault that the layer leaves to the system
+}
+
+HANDLE as_windows(handle h) { return static_cast<HANDLE>(h); }
+
+}  // namespace
+
 BOOL WINAPI on_control(DWORD event) {
     if (!is_interrupt(event)) return FALSE;  // the system's own handling: ends the process
     if (interrupt_events_handed_to != nullptr) {
@@ -49,17 +60,6 @@ BOOL WINAPI on_control(DWORD event) {
     if (change_phase(waiting_in_read, taken_by_handler)) layer_handlers.interrupt();
     return TRUE;  // already noticed, or the exit path runs
 }
-
-LONG WINAPI on_fault(EXCEPTION_POINTERS* fault) {
-    const EXCEPTION_RECORD* record = fault->ExceptionRecord;
-    layer_handlers.fault(record->ExceptionCode,
-                         reinterpret_cast<uintptr_t>(record->ExceptionAddress));
-    return EXCEPTION_CONTINUE_SEARCH;  // a fault that the layer leaves to the system
-}
-
-HANDLE as_windows(handle h) { return static_cast<HANDLE>(h); }
-
-}  // namespace
 
 handle standard_handle(standard which) {
     DWORD id = which == standard::input    ? STD_INPUT_HANDLE

@@ -68,6 +68,12 @@ void install_handlers(const handlers& to_call, unsigned interrupt_events);
 // control handler's thread, so it only records the event.
 void hand_interrupt_events_to(void (*noticed)());
 
+// The control handler that install_handlers installs, as the system calls it on its control
+// thread: nonzero when it takes the event; one that it takes while the main thread waits in a read
+// runs the exit path and does not return. Named here for a test fixture that calls it with
+// CTRL_BREAK_EVENT, which Wine never raises.
+int __stdcall on_control(unsigned long event);
+
 // Acts on an interrupt noticed while the layer was not waiting, unless the exit path has begun.
 void act_on_interrupt();
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "console/common/windows/host_windows.h"
+#include "console/dos/host/windows_errors.h"
 
 namespace dos::host {
 namespace {
@@ -21,23 +22,6 @@ uint16_t handle_error(DWORD code) {
     if (run_time_error::is_critical_system_code(code))
         return run_time_error::of_critical_system_code(code);
     return 0;
-}
-
-uint16_t read_error(DWORD code) {
-    uint16_t number = handle_error(code);
-    return number != 0 ? number : run_time_error::read_fault;
-}
-
-// A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
-// fewer bytes than given is (the layer tells that one apart). A pipe with no reader says so as
-// "broken pipe" (109), "the pipe is being closed" (232) or "no process at the other end" (233).
-uint16_t write_error(DWORD code) {
-    uint16_t number = handle_error(code);
-    if (number != 0) return number;
-    if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
-        code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
-        return run_time_error::disk_full;
-    return run_time_error::write_fault;
 }
 
 win::handle standard_handle(uint16_t handle) {
@@ -74,13 +58,31 @@ void on_fault(uint32_t code, uintptr_t place) {
 
 volatile int interrupt_waiting;
 
-// A pipe whose writer has gone is the end of the input. The console's line mode already delivers
-// a typed line with its CR LF.
+// A pipe whose writer has gone is the end of the input.
+uint16_t read_error(uint32_t code) {
+    if (code == 0 || code == ERROR_BROKEN_PIPE) return 0;
+    uint16_t number = handle_error(code);
+    return number != 0 ? number : run_time_error::read_fault;
+}
+
+// A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
+// fewer bytes than given is (the layer tells that one apart). A pipe with no reader says so as
+// "broken pipe" (109), "the pipe is being closed" (232) or "no process at the other end" (233).
+uint16_t write_error(uint32_t code) {
+    if (code == 0) return 0;
+    uint16_t number = handle_error(code);
+    if (number != 0) return number;
+    if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
+        code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
+        return run_time_error::disk_full;
+    return run_time_error::write_fault;
+}
+
+// The console's line mode already delivers a typed line with its CR LF.
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     uint32_t count = 0;
     uint32_t code = win::read(standard_handle(handle), buffer, size, &count);
     *got = static_cast<uint16_t>(count);
-    if (code == 0 || code == ERROR_BROKEN_PIPE) return 0;
     return read_error(code);
 }
 
@@ -91,7 +93,7 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
     uint32_t code = win::write(standard_handle(handle), buffer, size, &count);
     *written = static_cast<uint16_t>(count);
     if (interrupt_waiting) act_on_interrupt();
-    return code == 0 ? 0 : write_error(code);
+    return write_error(code);
 }
 
 bool is_char_device(uint16_t handle) { return win::is_char_device(standard_handle(handle)); }
