@@ -32,6 +32,9 @@ struct far_address {
 far_address saved_handlers[saved_vector_count];
 bool handlers_installed;
 events layer_events;
+// The interrupt protocol's states as DOS keeps them (interrupt_protocol.h): DOS raises interrupt
+// 23h only inside a call of the program, so two flags and the layer's interrupt_waiting tell them
+// apart, with no word that two threads share.
 bool waiting_in_read;
 bool exit_begun;
 

@@ -7,16 +7,11 @@
 // Failures come back as DOS error numbers (0 means success), the numbers that land in
 // `io_result`, so that every implementation reports in the same terms.
 //
-// The keyboard interrupt, on every system:
-// - The system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the host's
-//   handler, which never acts at a moment the layer could not stand.
-// - While the layer waits in a read, the handler takes the exit path itself (events::interrupt),
-//   so that a read that would wait for ever ends at once: the read touches no output state.
-// - While the layer waits in a write, the write ends with what it took, and the layer acts on the
-//   interrupt when the write returns.
-// - At any other moment the handler only sets interrupt_waiting; every operation of the layer
-//   reads that flag (a load, not a call) and calls act_on_interrupt when it is set.
-// - Once the exit path has begun (begin_exit), a further interrupt changes nothing.
+// The keyboard interrupt follows the protocol of console/common/interrupt_protocol.h on every
+// system: the system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the
+// implementation's handler; interrupt_waiting is the layer's flag of a noticed interrupt,
+// act_on_interrupt acts on it, begin_exit begins the exit path, and a write that the interrupt
+// cuts short returns cut_short_by_interrupt.
 #pragma once
 
 #include <stdint.h>
