@@ -1,7 +1,7 @@
 // The layer's state and start-up.
 //
 // Every global starts as zero (Linux and Windows hand a new process zeroed memory; on DOS the
-// start-up code zeroes them before anything else runs), so the streams are closed, io_result is 0
+// DOS entry zeroes them before anything else runs), so the streams are closed, io_result is 0
 // and error_place is 0:0 before console_start runs, and so are all the globals of the main body.
 #include "console/dos/layer_state.h"
 

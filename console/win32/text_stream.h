@@ -32,7 +32,7 @@ struct text_stream {
 constexpr uint8_t line_end[2] = {13, 10};
 
 // The system's transfer operations, which console_start gives the standard streams.
-void read_from_handle(text_stream& stream);
+void fill_from_handle(text_stream& stream);
 void write_to_handle(text_stream& stream);
 
 }  // namespace win32

@@ -24,7 +24,7 @@ static_assert(sizeof(sig_atomic_t) == sizeof(int));
 
 // Stands for the layer's flag until install_signals names it.
 volatile int noticed_before_install;
-signal_events handlers = {nullptr, nullptr, &noticed_before_install};
+handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
 // Set while a read waits: the read touches no output state, so the handler may take the exit path
 // itself. A flag tested before the read call would leave a window in which the signal lands just
 // before the call and the program waits on.
@@ -38,9 +38,9 @@ void on_interrupt(int) {
     if (exit_begun) return;
     if (waiting_in_read) {
         waiting_in_read = 0;
-        handlers.interrupt();
+        layer_handlers.interrupt();
     }
-    *handlers.noticed = 1;
+    *layer_handlers.interrupt_noticed = 1;
 }
 
 uintptr_t context_pc(const ucontext_t* context) {
@@ -73,21 +73,21 @@ void on_fault(int signal, siginfo_t* info, void* context) {
     const auto* ucontext = static_cast<const ucontext_t*>(context);
     fault_info fault{signal, info->si_code, context_pc(ucontext),
                      reinterpret_cast<uintptr_t>(info->si_addr), context_sp(ucontext)};
-    handlers.fault(fault);
+    layer_handlers.fault(fault);
 }
 
 // Waits until the descriptor is ready, for a descriptor that the caller left non-blocking.
 void wait_ready(int fd, short events) {
     struct pollfd ready = {fd, events, 0};
     while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-        if (*handlers.noticed) act_on_interrupt();
+        if (*layer_handlers.interrupt_noticed) act_on_interrupt();
     }
 }
 
 }  // namespace
 
-void install_signals(const signal_events& events, unsigned faults, bool alternate_stack) {
-    handlers = events;
+void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack) {
+    layer_handlers = to_call;
     if (alternate_stack) {
         stack_t stack;
         stack.ss_sp = alternate_stack_area;
@@ -121,9 +121,9 @@ void install_signals(const signal_events& events, unsigned faults, bool alternat
 }
 
 void act_on_interrupt() {
-    if (*handlers.noticed && !exit_begun) {
-        *handlers.noticed = 0;
-        handlers.interrupt();
+    if (*layer_handlers.interrupt_noticed && !exit_begun) {
+        *layer_handlers.interrupt_noticed = 0;
+        layer_handlers.interrupt();
     }
 }
 
@@ -157,7 +157,7 @@ int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
         if (count >= 0) {
             *written = static_cast<size_t>(count);
             // A terminal whose write the signal cut short returns the bytes taken so far.
-            if (*written < size && *handlers.noticed && !exit_begun) return EINTR;
+            if (*written < size && *layer_handlers.interrupt_noticed && !exit_begun) return EINTR;
             return 0;
         }
         if (errno == EINTR) {

@@ -50,7 +50,7 @@ BOOL WINAPI on_control(DWORD event) {
         return TRUE;
     }
     if (change_state(interrupt::running, interrupt::noticed)) {
-        *layer_handlers.noticed = 1;
+        *layer_handlers.interrupt_noticed = 1;
         return TRUE;
     }
     if (change_state(interrupt::waiting_in_read, interrupt::acted_on)) layer_handlers.interrupt();

@@ -54,7 +54,7 @@ struct handlers {
     void (*fault)(uint32_t exception_code, uintptr_t place);
     // Where the control handler records an interrupt that it cannot act on at once: the layer's
     // own flag, which its operations may read (a load, not a call) before act_on_interrupt.
-    volatile int* noticed;
+    volatile int* interrupt_noticed;
 };
 
 // The unhandled-exception filter, and the control handler for the chosen events.

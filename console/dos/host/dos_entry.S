@@ -31,7 +31,7 @@ _start:
         xor     %al, %al
         rep stosb
         mov     %dx, dos_psp_segment
-        calll   main                    // the layer's entry, which never returns
+        calll   main                    // entry.cpp's, which never returns
 
         .globl dos_data_segment
 dos_data_segment:

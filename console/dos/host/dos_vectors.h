@@ -5,7 +5,7 @@
 //
 // Such a handler's entry stub is 16-bit assembly in the program's one code segment, entered with
 // whatever DS the interrupted code had: it finds the program's data segment in the word
-// dos_data_segment, which the start-up code (dos_entry.S) fills and CS reaches from anywhere.
+// dos_data_segment, which the DOS entry (dos_entry.S) fills and CS reaches from anywhere.
 #pragma once
 
 #include <stdint.h>

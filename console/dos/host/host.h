@@ -9,7 +9,7 @@
 //
 // The keyboard interrupt follows the protocol of console/common/interrupt_protocol.h on every
 // system: the system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the
-// implementation's handler; interrupt_waiting is the layer's flag of a noticed interrupt,
+// implementation's handler; interrupt_noticed is the layer's flag of a noticed interrupt,
 // act_on_interrupt acts on it, begin_exit begins the exit path, and a write that the interrupt
 // cuts short returns cut_short_by_interrupt.
 #pragma once
@@ -45,7 +45,7 @@ bool is_char_device(uint16_t handle);
 // system loaded the program.
 code_place place_of(uintptr_t code_address);
 
-struct events {
+struct handlers {
     // The keyboard interrupt is acted on; does not return.
     void (*interrupt)();
     // A division fault at the faulting instruction; does not return.
@@ -53,7 +53,7 @@ struct events {
 };
 
 // Records the handlers that the layer's own replace, then installs the layer's.
-void install_handlers(const events& to_call);
+void install_handlers(const handlers& to_call);
 
 // Puts back every handler that install_handlers recorded, also any that other code installed
 // meanwhile; on the exit path, after the output is handed on and before the report.
@@ -61,7 +61,7 @@ void restore_handlers();
 
 // Nonzero while a keyboard interrupt that arrived when the layer was not waiting in a read waits
 // to be acted on.
-extern volatile int interrupt_waiting;
+extern volatile int interrupt_noticed;
 
 // Acts on a keyboard interrupt that arrived while the layer was not waiting.
 [[gnu::cold]] void act_on_interrupt();

@@ -61,13 +61,13 @@ bool on_terminal(uint16_t handle) {
     return state.test == terminal_test::terminal;
 }
 
-events layer_events;
+handlers layer_handlers;
 
-void on_fault(const px::fault_info& fault) { layer_events.division_fault(fault.pc); }
+void on_fault(const px::fault_info& fault) { layer_handlers.division_fault(fault.pc); }
 
 }  // namespace
 
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     constexpr uint8_t cr = 13, lf = 10;
@@ -110,9 +110,9 @@ code_place place_of(uintptr_t code_address) {
 
 // SIGFPE only (and the trap before a division by zero, where the build puts one): every
 // arithmetic fault of these programs is the division fault.
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed}, px::fault_arithmetic,
                         /*alternate_stack=*/false);
 }
 

@@ -30,7 +30,7 @@ win::handle standard_handle(uint16_t handle) {
                                               : win::standard::error);
 }
 
-events layer_events;
+handlers layer_handlers;
 
 // The division fault is every arithmetic exception of the processor, as SIGFPE is on Linux (a
 // quotient too wide for its register is EXCEPTION_INT_OVERFLOW there).
@@ -51,12 +51,12 @@ bool is_division_fault(DWORD code) {
 
 // Any other exception is left to the system.
 void on_fault(uint32_t code, uintptr_t place) {
-    if (is_division_fault(code)) layer_events.division_fault(place);
+    if (is_division_fault(code)) layer_handlers.division_fault(place);
 }
 
 }  // namespace
 
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 // A pipe whose writer has gone is the end of the input.
 uint16_t read_error(uint32_t code) {
@@ -92,7 +92,7 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
     uint32_t count = 0;
     uint32_t code = win::write(standard_handle(handle), buffer, size, &count);
     *written = static_cast<uint16_t>(count);
-    if (interrupt_waiting) act_on_interrupt();
+    if (interrupt_noticed) act_on_interrupt();
     return write_error(code);
 }
 
@@ -102,9 +102,9 @@ code_place place_of(uintptr_t code_address) {
     return place_in_image(code_address - win::image_base());
 }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    win::install_handlers({to_call.interrupt, on_fault, &interrupt_waiting},
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    win::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed},
                           win::control_c | win::control_break);
 }
 

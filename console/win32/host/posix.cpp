@@ -13,10 +13,10 @@ namespace {
 
 namespace px = common::posix;
 
-events layer_events;
+handlers layer_handlers;
 
 // A control-C event that arrived while the layer was not waiting in a read.
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 // Windows codes of the same meaning as the errno values of a failed call.
 constexpr uint32_t error_invalid_handle = 6;
@@ -60,7 +60,7 @@ uint16_t fault_error(const px::fault_info& fault) {
     return run_time_error::protection_fault;
 }
 
-void on_fault(const px::fault_info& fault) { layer_events.fault(fault_error(fault), fault.pc); }
+void on_fault(const px::fault_info& fault) { layer_handlers.fault(fault_error(fault), fault.pc); }
 
 }  // namespace
 
@@ -85,9 +85,9 @@ bool is_char_device(handle h) { return px::is_char_device(static_cast<int>(h)); 
 
 uintptr_t image_base() { return px::image_base(); }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting},
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed},
                         px::fault_arithmetic | px::fault_memory,
                         /*alternate_stack=*/true);
 }

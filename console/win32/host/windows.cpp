@@ -14,7 +14,7 @@ namespace {
 
 namespace win = common::windows;
 
-events layer_events;
+handlers layer_handlers;
 
 // The layer looks at every operation through act_on_interrupt, so this flag is only written.
 volatile int interrupt_noticed;
@@ -43,7 +43,7 @@ uint16_t fault_error(DWORD code) {
 }
 
 // Every exception is reported: the layer's fault call ends the process.
-void on_fault(uint32_t code, uintptr_t place) { layer_events.fault(fault_error(code), place); }
+void on_fault(uint32_t code, uintptr_t place) { layer_handlers.fault(fault_error(code), place); }
 
 win::handle as_windows(handle h) { return reinterpret_cast<win::handle>(h); }
 
@@ -68,8 +68,8 @@ bool is_char_device(handle h) { return win::is_char_device(as_windows(h)); }
 
 uintptr_t image_base() { return win::image_base(); }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
     win::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed}, win::control_c);
 }
 
