@@ -89,8 +89,9 @@ constexpr quotient_remainder divide_nonzero(int32_t dividend, int32_t divisor) {
 quotient_remainder divide_tested(int32_t dividend, int32_t divisor);
 
 // A constant divisor other than 0 (the day rule's 2) cannot fail, so its division is done in
-// place, where it costs a shift or a test.
-inline quotient_remainder divide(int32_t dividend, int32_t divisor) {
+// place, where it costs a shift or a test. Always inlined, by any build: the tested divide's
+// return address must be the main body's place, not a place inside this function.
+[[gnu::always_inline]] inline quotient_remainder divide(int32_t dividend, int32_t divisor) {
     if (__builtin_constant_p(divisor) && divisor != 0) return divide_nonzero(dividend, divisor);
     return divide_tested(dividend, divisor);
 }

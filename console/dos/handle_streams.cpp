@@ -10,11 +10,17 @@
 namespace dos {
 namespace {
 
+// End of input is kept: once a fill has delivered nothing, later fills deliver nothing without
+// another read call. A terminal delivers nothing once per end-of-file key, so a line skip after a
+// number that met the end asks for no second one; a file or pipe would deliver nothing anyway.
+// The fill that met the end left the buffer empty (position and end 0).
 uint16_t fill_from_handle(text_stream& stream) {
+    if (stream.ended) return 0;
     uint16_t got = 0;
     uint16_t result = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
     stream.position = 0;
     stream.end = got;
+    stream.ended = got == 0;
     return result;
 }
 

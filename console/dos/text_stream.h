@@ -20,6 +20,7 @@ constexpr uint16_t stream_buffer_size = 128;
 struct text_stream {
     uint16_t handle;  // 0 for standard input, 1 for standard output
     stream_mode mode;
+    bool ended;         // input from a handle: a fill has delivered nothing (see fill_from_handle)
     uint16_t position;  // input: the next byte to read; output: the bytes waiting
     uint16_t end;       // input: the bytes delivered by the last fill
     stream_operation open;

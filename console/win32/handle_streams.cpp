@@ -13,12 +13,16 @@ uint16_t read_error_result(uint32_t code) {
 }
 
 // A failed read counts as the end of the input and sets io_result; a broken pipe is the end of
-// the input and no failure at all.
+// the input and no failure at all. End of input is kept: once a fill has delivered nothing, later
+// fills deliver nothing without another read call (a terminal delivers nothing once per
+// end-of-file key, and no program asks for a second one).
 void fill_from_handle(text_stream& stream) {
     uint32_t got = 0;
-    uint32_t code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
+    uint32_t code = 0;
+    if (!stream.ended) code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
     stream.position = 0;
     stream.end = static_cast<uint16_t>(got);
+    stream.ended = got == 0;
     if (code != 0 && code != host::error_broken_pipe) io_result = read_error_result(code);
 }
 

@@ -21,6 +21,7 @@ constexpr uint16_t stream_buffer_size = 256;
 struct text_stream {
     host::handle handle;
     stream_mode mode;
+    bool ended;         // input from a handle: a fill has delivered nothing (see fill_from_handle)
     uint16_t position;  // input: the next byte to read; output: the bytes waiting
     uint16_t end;       // input: the bytes delivered by the last fill
     stream_operation transfer;

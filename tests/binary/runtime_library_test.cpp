@@ -23,8 +23,12 @@ TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
     }
 }
 
+// The release programs are static: a dynamically linked build's programs hold the start-up files'
+// weak references (__cxa_finalize), which their linker resolves from the C library, not from the
+// C++ run-time; they are held to the test above instead.
 TEST(runtime_library, the_release_programs_hold_none_of_its_symbols) {
     REQUIRE_TOOL("nm");
+    REQUIRE_MUSL_PROGRAMS();
     for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         std::vector<std::string> symbols = binary::tool_output({"nm"}, harness::program_path(program));

@@ -37,10 +37,12 @@ const calls musl_start = {"arch_prctl(ARCH_SET_FS)", "set_tid_address"};
 const calls first_handler = {"rt_sigprocmask(SIG_UNBLOCK)"};
 
 // The Win32-style layer: the alternate stack for a stack overflow's report, the control-C event,
-// SIGPIPE ignored, the faults; then the device tests of standard output and standard error.
+// SIGPIPE and SIGXFSZ ignored, the faults; then the device tests of standard output and standard
+// error.
 const calls win32_start = musl_start + calls{"sigaltstack"} + first_handler +
                           calls{"rt_sigaction(SIGINT)",
                                 "rt_sigaction(SIGPIPE)",
+                                "rt_sigaction(SIGXFSZ)",
                                 "rt_sigaction(SIGFPE)",
                                 "rt_sigaction(SIGSEGV)",
                                 "rt_sigaction(SIGBUS)",
@@ -48,11 +50,11 @@ const calls win32_start = musl_start + calls{"sigaltstack"} + first_handler +
                                 "fstat(1)",
                                 "fstat(2)"};
 
-// The DOS-style layer: the keyboard interrupt, SIGPIPE ignored, the division fault; then the
-// device test of standard output.
-const calls dos_start =
-    musl_start + first_handler +
-    calls{"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)", "rt_sigaction(SIGFPE)", "fstat(1)"};
+// The DOS-style layer: the keyboard interrupt, SIGPIPE and SIGXFSZ ignored, the division fault;
+// then the device test of standard output.
+const calls dos_start = musl_start + first_handler +
+                        calls{"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)",
+                              "rt_sigaction(SIGXFSZ)", "rt_sigaction(SIGFPE)", "fstat(1)"};
 
 // The screen layer of ntable: the controlling terminal, on the descriptor that {tty} stands for
 // (the lowest free one: a launcher may hold some); its test, which reads the settings to put back;

@@ -1,6 +1,6 @@
-// The keyboard interrupt of the DOS-style layer while the main body waits in a write, run for
-// real: on a terminal that takes nothing more or took part of the bytes, the waiting output still
-// arrives whole and once; on a full pipe the program ends at once, and the write is not restarted.
+// The keyboard interrupt of the DOS-style layer while the main body waits, run for real: on a full
+// pipe the program ends at once, and the write is not restarted; a wait in poll on a descriptor
+// left non-blocking ends at once too. (A write to a terminal: held_write_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -18,18 +18,6 @@ namespace {
 using harness::output_kind;
 using harness::run_options;
 
-// A second interrupt, while the exit path waits to hand the rest on, changes nothing.
-TEST(dos_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_hands_the_count_on_once) {
-    for (int room : {0, 2}) {
-        SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
-        auto result = harness::run_interrupted_on_held_terminal(harness::program_path("days32"), "27",
-                                                                room, /*signals=*/2);
-        EXPECT_EQ(result.status, 255);
-        EXPECT_EQ(harness::escaped(result.out), "113");  // no report
-        EXPECT_EQ(result.err, "");
-    }
-}
-
 // Whether the program ends within the time, with nothing read from its output meanwhile; it is
 // left to be reaped by the harness.
 bool ends_within(pid_t pid, std::chrono::milliseconds time) {
@@ -45,19 +33,39 @@ bool ends_within(pid_t pid, std::chrono::milliseconds time) {
 }
 
 // The pipe is full and stays full: an exit path that wrote the waiting bytes again would wait
-// for ever, so they are dropped with the interrupted write.
+// for ever, so they are dropped with the interrupted write. Left non-blocking by the caller, the
+// write is refused (EAGAIN) and the program waits in poll instead: the interrupt ends that wait
+// the same way.
 TEST(dos_interrupt_runs, an_interrupt_while_the_table_waits_on_a_full_pipe_ends_at_once_with_255) {
+    for (bool nonblocking : {false, true}) {
+        SCOPED_TRACE(nonblocking ? "left non-blocking: waiting in poll" : "waiting in the write");
+        run_options options;
+        options.stdin_bytes = "301";
+        options.output = output_kind::pipe;
+        options.output_room = 0;
+        options.nonblocking = nonblocking;
+        bool ended_at_once = false;
+        options.on_started = [&](pid_t pid) {
+            harness::signal_in_call(nonblocking ? harness::poll_call() : SYS_write)(pid);
+            ended_at_once = ends_within(pid, std::chrono::seconds(5));
+        };
+        auto result = harness::run(harness::program_path("fill300"), options);
+        EXPECT_TRUE(ended_at_once);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// Standard input an open pipe with nothing in it, left non-blocking: the read is refused and the
+// program waits in poll, where the interrupt ends it at once, with no report.
+TEST(dos_interrupt_runs, an_interrupt_while_waiting_in_poll_for_input_ends_with_255) {
     run_options options;
-    options.stdin_bytes = "301";
-    options.output = output_kind::pipe;
-    options.output_room = 0;
-    bool ended_at_once = false;
-    options.on_started = [&](pid_t pid) {
-        harness::signal_in_call(SYS_write)(pid);
-        ended_at_once = ends_within(pid, std::chrono::seconds(5));
-    };
-    auto result = harness::run(harness::program_path("fill300"), options);
-    EXPECT_TRUE(ended_at_once);
+    options.input = harness::input_kind::open_pipe;
+    options.nonblocking = true;
+    options.on_started = harness::signal_in_call(harness::poll_call());
+    auto result = harness::run(harness::program_path("days32"), options);
+    EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");

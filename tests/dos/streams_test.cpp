@@ -1,6 +1,6 @@
 // The DOS-style layer's streams, in process, through memory-backed transfer operations: filling
 // only when a byte is needed, the line skip across fills, failed fills, the output buffer at its
-// edge, field widths and failed hand-overs.
+// edge, field widths and failed hand-overs; and the end of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/dos/console.h"
+#include "console/dos/layer_state.h"
+#include "tests/harness/run_program.h"
 
 namespace {
 
@@ -106,6 +108,21 @@ TEST_F(dos_streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
     end_read_line(input);
     EXPECT_EQ(fill_calls, 0u);
     EXPECT_EQ(io_result, 101);
+}
+
+// A terminal's fill delivers nothing once per end-of-file key, and a line typed after it would
+// come with the next read: once met, the end is kept, with no read call, and the line stays typed.
+TEST_F(dos_streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
+    // The end-of-file key, a line, and the key again: a layer that read on would take the line,
+    // and find the end after it, so that no case waits.
+    harness::terminal_pair terminal = harness::open_typed_terminal("\x04" "5\n" "\x04");
+    input.handle = static_cast<uint16_t>(terminal.slave);
+    open_handle(input);
+    EXPECT_EQ(read_number(input), 0);
+    EXPECT_EQ(read_number(input), 0);
+    end_read_line(input);
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(harness::escaped(harness::take_typed_rest(terminal)), "5\\n");
 }
 
 TEST_F(dos_streams, the_line_skip) {

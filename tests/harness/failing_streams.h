@@ -67,6 +67,12 @@ inline constexpr failing_stream failing_streams[] = {
                      "of a pipe with no reader")},
      {cannot_make(no_dos_build_of_win32),
       cannot_make("DOS has no pipe: a pipe between programs is a file written in full first")}},
+    {"output a file past the file-size limit", input_kind::bytes, output_kind::file_past_size_limit,
+     // Each write fails with EFBIG, SIGXFSZ ignored: the file cannot take the output.
+     {ends_with(101), ends_with(101)},
+     {cannot_make("a file-size limit is a Linux process's own: Windows has none"),
+      cannot_make("a file-size limit is a Linux process's own: Windows has none")},
+     {cannot_make(no_dos_build_of_win32), cannot_make("DOS has no file-size limit")}},
     {"input a directory", input_kind::directory, output_kind::pipe,
      // A failed first read is the end of the input: the empty text gives 106 in the Win32-style
      // layer, and the read's own error in the DOS-style one.

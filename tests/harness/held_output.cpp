@@ -2,18 +2,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
+#include <signal.h>
 #include <string.h>
-#include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
-#include <termios.h>
+#include <sys/user.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace harness {
 namespace {
@@ -24,88 +23,86 @@ constexpr char filler = '.';
     throw std::runtime_error(what + ": " + strerror(errno));
 }
 
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+#if defined(__x86_64__)
 
-// Writes single filler bytes to a non-blocking descriptor until it takes no more; returns them.
-size_t put_until_refused(int fd) {
-    size_t put = 0;
-    while (write(fd, &filler, 1) == 1) ++put;
-    if (errno != EAGAIN) fail("filling the output");
-    return put;
-}
-
-// What a filled terminal holds: the bytes put in, and those of them that the master's side
-// has taken over.
-struct fill {
-    size_t put;
-    int taken_over;
-    bool operator==(const fill&) const = default;
+// The program stopped at a system call's entry or exit: its number and first and third
+// arguments, and the result (at the exit), in the registers of the x86-64 system call.
+struct stopped_call {
+    pid_t pid;
+    user_regs_struct regs;
+    long number() const { return static_cast<long>(regs.orig_rax); }
+    unsigned long long first() const { return regs.rdi; }
+    unsigned long long& count() { return regs.rdx; }
+    unsigned long long& result() { return regs.rax; }
+    void skip() { regs.orig_rax = static_cast<unsigned long long>(-1); }  // the call is not made
+    void put() {
+        if (ptrace(PTRACE_SETREGS, pid, nullptr, &regs) != 0) fail("ptrace SETREGS");
+    }
 };
 
-// A pseudo-terminal moves what its slave wrote to the master's side a moment later, and that
-// makes room again: filled only once a write is refused and the master's side holds the same for
-// three pauses in a row.
-fill fill_until_settled(int master, int slave) {
-    fill filled{put_until_refused(slave), -1};
-    for (int quiet = 0; quiet < 3;) {
-        pause_ms(10);
-        int now = 0;
-        ioctl(master, FIONREAD, &now);
-        size_t more = put_until_refused(slave);
-        filled.put += more;
-        quiet = now == filled.taken_over && more == 0 ? quiet + 1 : 0;
-        filled.taken_over = now;
+stopped_call stopped(pid_t pid) {
+    stopped_call call{pid, {}};
+    if (ptrace(PTRACE_GETREGS, pid, nullptr, &call.regs) != 0) fail("ptrace GETREGS");
+    return call;
+}
+
+// Lets the stopped program go on (delivering the signal `deliver`, or none) up to its next stop: a
+// system call's entry or exit (true), or a signal about to be delivered (false, the signal in
+// *signal). Fails when the program ends.
+bool run_to_stop(pid_t pid, int deliver, int* signal) {
+    if (ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0)
+        fail("ptrace SYSCALL");
+    int status = 0;
+    if (waitpid(pid, &status, __WALL) != pid) fail("waitpid");
+    if (!WIFSTOPPED(status)) throw std::runtime_error("the program ended before its held writes");
+    *signal = WSTOPSIG(status);
+    return *signal == (SIGTRAP | 0x80);
+}
+
+// The tracer: the held writes, then the program let go.
+void hold_writes(pid_t pid, int room, int signals) {
+    if (ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+        fail("ptrace SETOPTIONS");
+    bool in_call = false;
+    bool held = false;
+    unsigned long long asked = 0;
+    int deliver = 0;
+    for (int sent = 0; sent < signals;) {
+        int signal = 0;
+        if (!run_to_stop(pid, deliver, &signal)) {
+            deliver = signal;  // SIGINT, and any other, goes on to the program
+            continue;
+        }
+        deliver = 0;
+        in_call = !in_call;
+        stopped_call call = stopped(pid);
+        if (in_call) {
+            if (call.number() != SYS_write || call.first() != 1) continue;
+            held = true;
+            asked = call.count();
+            if (sent == 0 && room > 0) {
+                call.count() = std::min<unsigned long long>(asked, static_cast<unsigned>(room));
+            } else {
+                call.skip();
+            }
+            call.put();
+            continue;
+        }
+        if (!held) continue;
+        held = false;
+        // The bytes the terminal took, or none: the wait ended by the signal, before any byte.
+        if (sent != 0 || room == 0) call.result() = static_cast<unsigned long long>(-EINTR);
+        call.count() = asked;
+        call.put();
+        if (kill(pid, SIGINT) != 0) fail("kill");
+        ++sent;
     }
-    return filled;
+    // Stopped at the last held write's exit, SIGINT pending: it is delivered once the program
+    // goes on.
+    if (ptrace(PTRACE_DETACH, pid, nullptr, nullptr) != 0) fail("ptrace DETACH");
 }
 
-// Reads one byte from the master and waits for the chunk that this frees; returns the first
-// byte put into it (1), or fails when no room comes.
-size_t free_a_chunk(int master, int slave) {
-    char byte;
-    if (read(master, &byte, 1) != 1) fail("reading the terminal");
-    for (int waited = 0; waited < 5000; ++waited) {
-        if (write(slave, &filler, 1) == 1) return 1;
-        if (errno != EAGAIN) fail("filling the terminal");
-        pause_ms(1);
-    }
-    fail("the terminal made no room");
-}
-
-int open_filler(const char* slave_name) {
-    int slave = open(slave_name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (slave < 0) fail("open slave");
-    return slave;
-}
-
-// Reads what the master holds until nothing more comes for a while.
-void drain(int master) {
-    char buffer[4096];
-    struct pollfd ready = {master, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0 && read(master, buffer, sizeof buffer) > 0) {}
-}
-
-// A terminal of its own with the same settings, filled as the real one will be, and the chunk
-// that one byte read from it frees.
-struct probe_result {
-    fill filled;
-    size_t chunk;
-};
-
-probe_result probe(int real_slave) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("openpt");
-    int slave = open_filler(ptsname(master));
-    struct termios settings;
-    tcgetattr(real_slave, &settings);
-    tcsetattr(slave, TCSANOW, &settings);
-    probe_result result{fill_until_settled(master, slave), 0};
-    result.chunk = free_a_chunk(master, slave);
-    result.chunk += fill_until_settled(master, slave).put;
-    close(slave);
-    close(master);
-    return result;
-}
+#endif
 
 }  // namespace
 
@@ -122,30 +119,15 @@ size_t fill_pipe(int write_end) {
     return put;
 }
 
-size_t fill_terminal(int master, const char* slave_name, int room) {
-    int slave = open_filler(slave_name);
-    // A terminal that took over less than the probe is not settled yet (the system was slow to
-    // move the bytes): emptied and filled again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        probe_result expected = probe(slave);
-        if (expected.chunk <= static_cast<size_t>(room)) fail("the terminal's chunk is too small");
-        fill filled = fill_until_settled(master, slave);
-        if (!(filled == expected.filled)) {
-            drain(master);
-            continue;
-        }
-        size_t held = filled.put;
-        if (room > 0) {
-            held -= 1;  // the byte read
-            size_t put = free_a_chunk(master, slave);
-            for (; put < expected.chunk - static_cast<size_t>(room); ++put)
-                if (write(slave, &filler, 1) != 1) fail("the terminal's chunk changed");
-            held += put;
-        }
-        close(slave);
-        return held;
-    }
-    fail("the terminal's buffer did not settle");
+std::string why_writes_cannot_be_held() {
+    if (emulated())
+        return "under an emulator the system calls that can be stopped are the emulator's, not "
+               "the program's";
+#if defined(__x86_64__)
+    return "";
+#else
+    return "the held writes know only the x86-64 system call's registers";
+#endif
 }
 
 run_result run_interrupted_on_held_terminal(const std::string& program, const std::string& input,
@@ -153,8 +135,13 @@ run_result run_interrupted_on_held_terminal(const std::string& program, const st
     run_options options;
     options.stdin_bytes = input;
     options.output = output_kind::terminal;
-    options.output_room = room;
-    options.on_started = signal_in_call(SYS_write, signals);
+#if defined(__x86_64__)
+    options.on_exec_stopped = [=](pid_t pid) { hold_writes(pid, room, signals); };
+#else
+    (void)room;
+    (void)signals;
+    throw std::runtime_error(why_writes_cannot_be_held());
+#endif
     return run(program, options);
 }
 

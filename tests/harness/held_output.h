@@ -1,6 +1,6 @@
-// Output that takes nothing more, or only a few bytes more, when a program starts: a pipe whose
-// reader is open but not reading, and a pseudo-terminal whose reader has stopped, so that a
-// program's write waits (or is taken in part) until the reader goes on.
+// Output that takes nothing more, or only a few bytes more: a pipe whose reader is open but not
+// reading, so that a program's write waits; and a terminal's write that takes part of its bytes,
+// or none, and waits until a signal comes, made certain by stopping the program at the write.
 #pragma once
 
 #include <stddef.h>
@@ -15,19 +15,18 @@ namespace harness {
 // (blocking). Returns the bytes put in.
 size_t fill_pipe(int write_end);
 
-// Fills the output buffer of the pseudo-terminal whose slave is slave_name (its output
-// processing off) until a write to it takes only room bytes more; nothing is read from the
-// master after that. Returns the bytes put in that the master still holds, all of them '.'.
-//
-// A terminal's buffer is kept in chunks: once it is full, reading one byte from the master frees
-// a whole chunk a moment later. So a probe terminal, filled and given one byte, measures the
-// chunk; the real one is filled until it holds what the probe held, given one byte, and then the
-// chunk less room is put in.
-size_t fill_terminal(int master, const char* slave_name, int room);
+// Whether held_terminal_writes can stop a program at its system calls here: the program runs
+// natively (under an emulator the calls are the emulator's) on a processor whose registers it
+// knows. When not, why not; "" when it can.
+std::string why_writes_cannot_be_held();
 
-// A run whose standard input is the given bytes and whose output is a terminal that takes only
-// room bytes more: SIGINT comes each time the program waits in a write, signals times over, and
-// then the terminal takes output again.
+// A run whose standard input is the given bytes and whose output is a real terminal. Each of the
+// program's first `signals` writes to standard output is stopped at its start: the first is let
+// through with only `room` of its bytes (none: it is not made at all) and the rest of them left
+// out, a later one not made; each then returns what a terminal's write that waited returns when
+// a signal ends the wait (the count taken, or EINTR when none was), and SIGINT is delivered on
+// its return, as the kernel delivers the signal that ended the wait. Then the program runs on
+// untraced, and the terminal takes its output.
 run_result run_interrupted_on_held_terminal(const std::string& program, const std::string& input,
                                             int room, int signals);
 

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -68,11 +70,6 @@ bool write_all(int fd, const std::string& bytes) {
 }
 
 // A pseudo-terminal pair in canonical mode; the slave's output processing can be turned off.
-struct terminal_pair {
-    int master = -1;
-    int slave = -1;
-};
-
 terminal_pair open_terminal(bool raw_output) {
     terminal_pair pair;
     pair.master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -87,6 +84,26 @@ terminal_pair open_terminal(bool raw_output) {
     tcsetattr(pair.slave, TCSANOW, &settings);
     return pair;
 }
+
+}  // namespace
+
+terminal_pair open_typed_terminal(const std::string& typed) {
+    terminal_pair pair = open_terminal(false);
+    if (!write_all(pair.master, typed)) fail("typing into the terminal");
+    return pair;
+}
+
+std::string take_typed_rest(terminal_pair& terminal) {
+    char rest[256];
+    fcntl(terminal.slave, F_SETFL, fcntl(terminal.slave, F_GETFL) | O_NONBLOCK);
+    ssize_t got = read(terminal.slave, rest, sizeof rest);
+    close(terminal.slave);
+    close(terminal.master);
+    terminal = {};
+    return got > 0 ? std::string(rest, static_cast<size_t>(got)) : "";
+}
+
+namespace {
 
 bool handler_installed(pid_t pid, int signal) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -209,6 +226,7 @@ run_result run(const std::string& program, const run_options& options) {
             break;
         }
         case output_kind::file:
+        case output_kind::file_past_size_limit:
             child_out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             break;
         case output_kind::terminal:
@@ -226,13 +244,9 @@ run_result run(const std::string& program, const run_options& options) {
     }
     size_t held_bytes = 0;
     if (options.output_room >= 0) {
-        if (options.output == output_kind::terminal) {
-            held_bytes = fill_terminal(terminal.master, ptsname(terminal.master), options.output_room);
-        } else if (options.output == output_kind::pipe && options.output_room == 0) {
-            held_bytes = fill_pipe(child_out);
-        } else {
-            throw std::runtime_error("output_room: a terminal, or a pipe with no room");
-        }
+        if (options.output != output_kind::pipe || options.output_room != 0)
+            throw std::runtime_error("output_room: a pipe with no room");
+        held_bytes = fill_pipe(child_out);
     }
     int err_fds[2];
     if (pipe2(err_fds, O_CLOEXEC) != 0) fail("pipe");
@@ -278,10 +292,15 @@ run_result run(const std::string& program, const run_options& options) {
         if (options.nonblocking) {
             for (int fd = 0; fd < 2; ++fd) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         }
+        if (options.output == output_kind::file_past_size_limit) {
+            struct rlimit none = {0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
         sigset_t all;
         sigemptyset(&all);
         sigprocmask(SIG_SETMASK, &all, nullptr);
         for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        if (options.on_exec_stopped) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execvpe(argv[0], argv.data(), envp.data());
         say_exec_failed(exec_failure, errno);
         _exit(127);
@@ -310,6 +329,17 @@ run_result run(const std::string& program, const run_options& options) {
     }
 
     const auto deadline = clock_type::now() + std::chrono::milliseconds(options.timeout_ms);
+    int status = 0;
+    bool reaped = false;
+    if (options.on_exec_stopped) {
+        // The exec stops the traced child with SIGTRAP. A child that was not stopped there has
+        // ended: its exec failed (it said why), or tracing is refused here and it ran untraced.
+        if (waitpid(pid, &status, 0) != pid) fail("waitpid");
+        if (!WIFSTOPPED(status))
+            throw std::runtime_error("the program was not stopped at its start: tracing refused?");
+        options.on_exec_stopped(pid);
+        status = 0;
+    }
     if (options.on_started) {
         while (!handler_installed(pid, options.hook_signal) && clock_type::now() < deadline) {
             // Ended already (it is left to be reaped below); waitpid would refuse WNOWAIT.
@@ -324,9 +354,7 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Collect output until the program has closed its ends (it has ended), then reap it. Waiting
     // on the descriptors rather than polling for the exit costs no time per run.
-    int status = 0;
     int open_fds[2] = {out_read, err_read};
-    bool reaped = false;
     for (;;) {
         struct pollfd fds[2];
         nfds_t count = 0;
@@ -378,7 +406,8 @@ run_result run(const std::string& program, const run_options& options) {
     if (out_read >= 0 && out_read != feed) close(out_read);
     close(err_read);
 
-    if (options.output == output_kind::file) result.out = read_file(out_file);
+    if (options.output == output_kind::file || options.output == output_kind::file_past_size_limit)
+        result.out = read_file(out_file);
     if (held_bytes > 0) {
         if (result.out.find_first_not_of('.') < held_bytes)
             throw std::runtime_error("held output: the bytes put in did not come back first");
@@ -432,6 +461,13 @@ bool wait_in_call(pid_t pid, long call, int timeout_ms) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+}
+
+long poll_call() {
+#if defined(SYS_poll)
+    if (!emulated()) return SYS_poll;
+#endif
+    return SYS_ppoll;
 }
 
 std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {

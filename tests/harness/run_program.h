@@ -25,6 +25,9 @@ enum class input_kind {
 enum class output_kind {
     pipe,
     file,
+    // A file that may not grow: the program runs with a file-size limit of 0, so each write to it
+    // fails with EFBIG (and raises SIGXFSZ, which ends a program that does not ignore it).
+    file_past_size_limit,
     terminal,  // a pseudo-terminal with output processing off, so bytes arrive as written
     full_device,
     closed,
@@ -58,10 +61,14 @@ struct run_options {
     // call it must meet (signal_in_call).
     std::function<void(pid_t)> on_started;
     int hook_signal = 2;  // SIGINT
+    // Called while the program is stopped at its start, traced by the thread that runs it (it
+    // asked for that before its exec), before any instruction of its own has run; the hook ends
+    // the tracing (PTRACE_DETACH) before it returns. Not with a launcher or an emulator.
+    std::function<void(pid_t)> on_exec_stopped;
     bool nonblocking = false;  // leave standard input and output O_NONBLOCK
-    // An output (a pipe or a terminal) whose reader has stopped: it is filled before the program
-    // starts, so that it takes only this many bytes more (a pipe: 0 only), and nothing is read
-    // from it until on_started returns. What was put in is left out of out. -1: read as it comes.
+    // A pipe whose reader has stopped: it is filled before the program starts, so that it takes
+    // nothing more (0 is the only room), and nothing is read from it until on_started returns.
+    // What was put in is left out of out. -1: read as it comes.
     int output_room = -1;
     int timeout_ms = 20000;
 };
@@ -80,10 +87,28 @@ struct run_result {
 
 run_result run(const std::string& program, const run_options& options = {});
 
+// A pseudo-terminal pair: its master, and its slave in canonical mode, typed input not echoed.
+struct terminal_pair {
+    int master = -1;
+    int slave = -1;
+};
+
+// A terminal with the bytes typed into it, for a test that reads its slave in process.
+terminal_pair open_typed_terminal(const std::string& typed);
+
+// What is still typed and unread in the terminal, taken without waiting (one line, as a read of a
+// canonical terminal gives); closes both sides.
+std::string take_typed_rest(terminal_pair& terminal);
+
 // Waits until the program waits in the system call numbered call (SYS_read, SYS_write): asleep
 // in it, as /proc/PID/syscall shows, with no signal pending that would take it out. So after a
 // signal it is the next such wait. False when the timeout passes first or the program has gone.
 bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
+
+// The system call in which a program's poll waits, as /proc/PID/syscall names it: poll on
+// x86-64; ppoll on 64-bit ARM, which has no poll call, and under an emulator, whose own wait for
+// the program is a ppoll.
+long poll_call();
 
 // An on_started hook: sends the signal each time the program waits in call, times over; fails
 // the test, and sends no more, when the program does not wait there.

@@ -1,7 +1,7 @@
 // ntable run for real in a terminal (tmux): the screen after a run, the answer table, the
 // editing keys, the report of an invalid number, Ctrl-Break, redirected standard streams,
-// wrapping and scrolling in a small window, a change of size while the program waits, and the
-// terminal's settings on every way out.
+// wrapping and scrolling in a small window, the cursor placed in a wide one, a change of size while
+// the program waits, and the terminal's settings on every way out.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -172,15 +172,32 @@ TEST(ntable_terminal, redirected_standard_streams_are_not_used) {
     }
 }
 
+// Keys typed into a window of the given size, and the whole screen, the cursor and the exit
+// status 0 that they leave.
+struct window_case {
+    const char* name;
+    int columns, rows;
+    std::vector<std::string> keys;
+    std::vector<std::string> screen;
+    cell cursor;
+};
+
+template <size_t count>
+void check_window_runs(const window_case (&table)[count]) {
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        tmux_pane pane(row.columns, row.rows, ntable);
+        ASSERT_TRUE(pane.wait_for_prompt());
+        ntable_tests::play(pane, row.keys);
+        EXPECT_EQ(pane.wait_for_exit(), 0);
+        EXPECT_EQ(shown(pane.screen()), shown(whole_screen(row.screen, row.rows)));
+        EXPECT_EQ(pane.cursor(), row.cursor);
+    }
+}
+
 TEST(ntable_terminal, a_small_window_wraps_at_its_edge_and_scrolls_at_its_bottom) {
     REQUIRE_TOOL("tmux");
-    const struct {
-        const char* name;
-        int columns, rows;
-        std::vector<std::string> keys;
-        std::vector<std::string> screen;
-        cell cursor;
-    } table[] = {
+    const window_case table[] = {
         {"the cursor goes to the next row at once", 40, 10, {blanks(38), "=2,1", "7", "@Enter"},
          {"N=", "7", "24"}, {4, 1}},
         {"Backspace at the left column backs up to the row above", 40, 10,
@@ -197,15 +214,19 @@ TEST(ntable_terminal, a_small_window_wraps_at_its_edge_and_scrolls_at_its_bottom
           "=1,1", "#7f 7f 7f 7f 7f 7f 7f 7f", "3", "@Enter"},
          {"3", "2"}, {3, 1}},
     };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.name);
-        tmux_pane pane(row.columns, row.rows, ntable);
-        ASSERT_TRUE(pane.wait_for_prompt());
-        ntable_tests::play(pane, row.keys);
-        EXPECT_EQ(pane.wait_for_exit(), 0);
-        EXPECT_EQ(shown(pane.screen()), shown(whole_screen(row.screen, row.rows)));
-        EXPECT_EQ(pane.cursor(), row.cursor);
-    }
+    check_window_runs(table);
+}
+
+// Backspace places the cursor: at column 100 and beyond, the cursor position sent must hold all
+// its digits, or the blank and the next key land in another column.
+TEST(ntable_terminal, a_wide_window_places_the_cursor_past_column_99) {
+    REQUIRE_TOOL("tmux");
+    const window_case table[] = {
+        {"Backspace back to column 100", 120, 10,
+         {blanks(97) + "5", "=1,101", "@BSpace", "=1,100", "7", "@Enter"}, {"N=" + blanks(97) + "7", "24"},
+         {3, 1}},
+    };
+    check_window_runs(table);
 }
 
 // A change of size while the program waits is taken in at the next key: the window's edge moves

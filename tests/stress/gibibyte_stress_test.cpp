@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "tests/binary/built_programs.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
@@ -59,6 +60,9 @@ TEST_P(gibibyte_stress, a_gibibyte_of_blanks_before_the_number_changes_neither_a
     // A sanitized program's peak is mostly its sanitizer run-time's, which moves by tens of pages
     // from run to run whatever the input: the program's own memory shows in the normal build.
     if (DAYSTEP_SANITIZED) return;
+    // Only the release programs' memory is all their own and fixed: a dynamically linked build's
+    // peak holds the loader's and the C library's pages, touched as the run goes.
+    REQUIRE_MUSL_PROGRAMS();
     EXPECT_LE(labs(result.max_rss_kb - baseline.max_rss_kb), few_pages_kb)
         << "peak resident memory " << result.max_rss_kb << " KiB after a gibibyte, "
         << baseline.max_rss_kb << " KiB after the number alone";

@@ -1,5 +1,5 @@
 // The programs that read standard input, under input that comes in a trickle: one byte per
-// write, and descriptors left non-blocking.
+// write, descriptors left non-blocking, and a terminal whose input ends by the end-of-file key.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +47,38 @@ TEST_P(input_stress, descriptors_left_non_blocking_are_waited_on) {
         ASSERT_FALSE(result.timed_out);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// On a terminal the end-of-file key (Ctrl-D) makes one read deliver nothing, once: a program that
+// read again after meeting the end would wait for another. So one Ctrl-D on an empty line ends
+// every program, and two after a typed number (the first sends the number, the second is the
+// end); the result is the one of the same bytes through a pipe. The keys are typed ahead: a
+// program that waited for one more would wait until the harness's timeout.
+TEST_P(input_stress, on_a_terminal_the_end_of_file_key_is_needed_once) {
+    const stressed_program& program = GetParam();
+    constexpr char end_of_file = 4;
+    const struct {
+        const char* name;
+        std::string typed;
+        std::string piped;
+    } table[] = {
+        {"on an empty line", std::string(1, end_of_file), ""},
+        {"after a typed number", program.number + std::string(2, end_of_file), program.number},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        run_options piped;
+        piped.stdin_bytes = row.piped;
+        auto expected = harness::run(stress::path_of(program), piped);
+        run_options typed;
+        typed.input = input_kind::terminal;
+        typed.stdin_bytes = row.typed;
+        auto result = harness::run(stress::path_of(program), typed);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.status, expected.status);
+        EXPECT_EQ(harness::escaped(result.out), harness::escaped(expected.out));
         EXPECT_EQ(result.err, "");
     }
 }

@@ -17,4 +17,14 @@ inline int reported_error(const std::string& out) {
     return std::stoi(match[1]);
 }
 
+// The report in the middle of out, between the given bytes before and after it; -1 when out
+// does not have that form.
+inline int report_between(const std::string& out, const std::string& before,
+                          const std::string& after) {
+    if (out.size() < before.size() + after.size() || out.compare(0, before.size(), before) != 0 ||
+        out.compare(out.size() - after.size(), after.size(), after) != 0)
+        return -1;
+    return reported_error(out.substr(before.size(), out.size() - before.size() - after.size()));
+}
+
 }  // namespace win32_report

@@ -1,5 +1,6 @@
 // The Win32-style layer's streams, in process, through memory-backed transfer operations: the
-// read-failure results, the output buffer at its edges, field widths and mode errors.
+// read-failure results, the output buffer at its edges, field widths and mode errors; and the end
+// of input kept, on a real terminal.
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/win32/layer_state.h"
+#include "tests/harness/run_program.h"
 
 namespace {
 
@@ -91,6 +93,21 @@ TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_te
         EXPECT_EQ(read_number(input), row.value) << row.name;
         EXPECT_EQ(io_result, row.result) << row.name;
     }
+}
+
+// A terminal's fill delivers nothing once per end-of-file key, and a line typed after it would
+// come with the next read: once met, the end is kept, with no read call, and the line stays typed.
+TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
+    // The end-of-file key, a line, and the key again: a layer that read on would take the line,
+    // and find the end after it, so that no case waits.
+    harness::terminal_pair terminal = harness::open_typed_terminal("\x04" "5\n" "\x04");
+    input.handle = terminal.slave;
+    for (int fill = 1; fill <= 2; ++fill) {
+        fill_from_handle(input);
+        EXPECT_EQ(input.end, 0) << "fill " << fill;
+    }
+    EXPECT_EQ(io_result, 0);
+    EXPECT_EQ(harness::escaped(harness::take_typed_rest(terminal)), "5\\n");
 }
 
 TEST_F(streams, nothing_is_read_while_a_result_is_pending) {

@@ -71,6 +71,18 @@ TEST(zembra, failing_streams_end_with_their_error) {
         reported_error);
 }
 
+// Beside the shared table's row of it: nothing reaches the file, as no write can grow it.
+TEST(zembra, a_write_past_the_file_size_limit_is_error_101) {
+    run_options options;
+    options.output = output_kind::file_past_size_limit;
+    options.stdin_bytes = "27";
+    auto result = harness::run(zembra, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
 TEST(zembra, interrupt_while_waiting_for_input_is_error_217) {
     run_options options;
     options.input = input_kind::open_pipe;

@@ -101,8 +101,11 @@ void install_signals(const handlers& to_call, unsigned faults, bool alternate_st
     action.sa_handler = on_interrupt;
     action.sa_flags = 0;  // no SA_RESTART: a blocked write returns EINTR
     sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = SIG_IGN;  // a closed pipe is a failed write, not the end of the process
+    // A closed pipe and a write past the file-size limit are failed writes (EPIPE, EFBIG), not
+    // the end of the process.
+    action.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &action, nullptr);
+    sigaction(SIGXFSZ, &action, nullptr);
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | (alternate_stack ? SA_ONSTACK : 0);
     if (faults & fault_arithmetic) {

@@ -36,8 +36,8 @@ enum fault_signals : unsigned {
     fault_memory = 2u,      // SIGSEGV, SIGBUS, SIGILL
 };
 
-// Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE, and the
-// chosen fault handlers, on an alternate signal stack when asked (so that a stack overflow can
+// Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE and
+// SIGXFSZ, and the chosen fault handlers, on an alternate signal stack when asked (so that a stack overflow can
 // still be reported).
 void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack);
 
