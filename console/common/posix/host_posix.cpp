@@ -84,6 +84,26 @@ void wait_ready(int fd, short events) {
     }
 }
 
+// An ignored signal runs no handler, so it needs none of the return trampoline that the C
+// library's sigaction puts in every record (some 80 instructions a call): on x86-64 the system
+// call takes the kernel's own record.
+void ignore_signal(int signal) {
+#if defined(__x86_64__) && defined(SYS_rt_sigaction)
+    struct kernel_action {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        uint64_t mask;
+    };
+    static const kernel_action ignore = {SIG_IGN, 0, nullptr, 0};
+    syscall(SYS_rt_sigaction, signal, &ignore, nullptr, sizeof ignore.mask);
+#else
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigaction(signal, &action, nullptr);
+#endif
+}
+
 }  // namespace
 
 void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack) {
@@ -103,9 +123,8 @@ void install_signals(const handlers& to_call, unsigned faults, bool alternate_st
     sigaction(SIGINT, &action, nullptr);
     // A closed pipe and a write past the file-size limit are failed writes (EPIPE, EFBIG), not
     // the end of the process.
-    action.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &action, nullptr);
-    sigaction(SIGXFSZ, &action, nullptr);
+    ignore_signal(SIGPIPE);
+    ignore_signal(SIGXFSZ);
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | (alternate_stack ? SA_ONSTACK : 0);
     if (faults & fault_arithmetic) {
