@@ -25,7 +25,9 @@ static_assert(sizeof(sig_atomic_t) == sizeof(int));
 // Stands for the layer's flag until install_signals names it.
 volatile int noticed_before_install;
 handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
-// Set while a read waits: the read touches no output state, so the handler may take the exit path
+// The interrupt protocol's states as a signal handler on the program's own thread keeps them
+// (interrupt_protocol.h): two flags and the layer's interrupt_noticed. waiting_in_read is set
+// while a read waits: the read touches no output state, so the handler may take the exit path
 // itself. A flag tested before the read call would leave a window in which the signal lands just
 // before the call and the program waits on.
 volatile sig_atomic_t waiting_in_read;
