@@ -21,14 +21,14 @@
 
 #include <string>
 
+#include "tests/wine/tools/runner_support.h"
+
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-    fprintf(stderr, "pipe_runner: %s failed with error %lu\n", what, GetLastError());
-    ExitProcess(1);
-}
-
-SECURITY_ATTRIBUTES inherited = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+using runner::command_line;
+using runner::fail;
+using runner::inherited;
+using runner::write_all;
 
 // A pipe whose end for the program is inherited and whose end for the runner is not.
 void make_pipe(HANDLE* reader, HANDLE* writer, HANDLE* runner_end) {
@@ -46,22 +46,6 @@ void make_message_pipe(HANDLE* reader, HANDLE* writer) {
     if (*reader == INVALID_HANDLE_VALUE) fail("CreateNamedPipe");
     *writer = CreateFileA(name, GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
     if (*writer == INVALID_HANDLE_VALUE) fail("CreateFile of the pipe's client end");
-}
-
-void write_all(HANDLE to, const char* bytes, DWORD size) {
-    while (size > 0) {
-        DWORD written = 0;
-        if (!WriteFile(to, bytes, size, &written, nullptr)) fail("WriteFile");
-        bytes += written;
-        size -= written;
-    }
-}
-
-// Each argument in quotes: no argument of the tests holds a quote.
-std::string command_line(int count, char** words) {
-    std::string line;
-    for (int i = 0; i < count; ++i) line += std::string(i == 0 ? "\"" : " \"") + words[i] + "\"";
-    return line;
 }
 
 // Copies what the program writes, or the size of each message, until its end of the pipe closes.
