@@ -18,4 +18,5 @@ set(CMAKE_CXX_FLAGS_INIT "${dos_code_flags}")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m16 -nostdlib -static -Wl,--gc-sections -Wl,--build-id=none")
 
-set(DAYSTEP_HOST dos CACHE STRING "The system the programs are built for: posix, windows or dos")
+include(${CMAKE_CURRENT_LIST_DIR}/host.cmake)
+daystep_host(dos)

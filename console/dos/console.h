@@ -9,10 +9,13 @@
 
 #include <stdint.h>
 
+#include "console/common/run_time_errors.h"
 #include "console/dos/code_place.h"
 #include "console/dos/text_stream.h"
 
 namespace dos {
+
+namespace run_time_error = common::run_time_error;
 
 extern text_stream input;   // standard input
 extern text_stream output;  // standard output

@@ -80,6 +80,8 @@ void run_error(uint16_t error, uintptr_t place) {
     take_exit_path(ending::run_time_error, error, place);
 }
 
-void end_by_interrupt() { take_exit_path(ending::keyboard_interrupt, 255, 0); }
+void end_by_interrupt() {
+    take_exit_path(ending::keyboard_interrupt, run_time_error::interrupt_status, 0);
+}
 
 }  // namespace dos

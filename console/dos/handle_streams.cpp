@@ -32,7 +32,7 @@ void keep_rest_and_act(text_stream& stream, uint16_t waiting, uint16_t written) 
     host::act_on_interrupt();
 }
 
-// A file or pipe that takes fewer bytes than it was given is full: error 101. The buffer is
+// A file or pipe that takes fewer bytes than it was given is full. The buffer is
 // emptied before the write, so that an interrupt acted on while the write waits (a full pipe)
 // leaves the exit path nothing to wait on again.
 uint16_t write_to_file(text_stream& stream) {
@@ -45,7 +45,7 @@ uint16_t write_to_file(text_stream& stream) {
         keep_rest_and_act(stream, waiting, written);
         return 0;
     }
-    if (result == 0 && written != waiting) result = 101;
+    if (result == 0 && written != waiting) result = run_time_error::disk_full;
     return result;
 }
 

@@ -53,7 +53,7 @@ int32_t read_number(text_stream& stream) {
 
     converted_number number = convert_number(text, length);
     if (!number.valid) {
-        io_result = 106;  // the whole text has been taken
+        io_result = run_time_error::invalid_number;  // the whole text has been taken
         return 0;
     }
     return number.value;

@@ -1,7 +1,7 @@
 // The layer's state and start-up.
 //
 // Every global starts as zero (Linux and Windows hand a new process zeroed memory; on DOS the
-// start-up code zeroes them before anything else runs), so the streams are closed, io_result is 0
+// DOS entry zeroes them before anything else runs), so the streams are closed, io_result is 0
 // and error_place is 0:0 before console_start runs, and so are all the globals of the main body.
 #include "console/dos/layer_state.h"
 
@@ -16,7 +16,9 @@ uintptr_t body_place;
 
 namespace {
 
-void on_division_fault(uintptr_t place) { run_error(200, place); }
+void on_division_fault(uintptr_t place) {
+    run_error(run_time_error::division_by_zero, place);
+}
 
 void open_standard(text_stream& stream, uint16_t handle, stream_mode mode) {
     stream.handle = handle;

@@ -8,9 +8,12 @@
 #include <stdint.h>
 
 #include "console/common/return_address.h"
+#include "console/common/run_time_errors.h"
 #include "console/win32/text_stream.h"
 
 namespace win32 {
+
+namespace run_time_error = common::run_time_error;
 
 // The streams that a main body reads and writes.
 extern text_stream input;
@@ -22,11 +25,11 @@ extern uint16_t io_result;
 // The code that becomes the exit status.
 extern uint32_t halt_code;
 
-// The program's main body, called by the layer's entry point: its caller is the start-up code.
+// The program's main body, called by the process's entry (entry.cpp).
 [[noreturn, gnu::noinline]] void main_body();
 
-// The start-up proper; chain_start is the place to which the main body would return.
-void start_layer(uintptr_t chain_start);
+// The start-up proper; place is where the main body would return to (the report's body_return).
+void start_layer(uintptr_t place);
 
 // Start-up, the first call of the main body. Inlined so that it can take the place to which the
 // main body would return: the outermost level of the report's call chain.

@@ -34,7 +34,7 @@ void end_report_line() {
 }
 
 // Four lines: the error and its place, the place again, the one level of the call chain (the
-// main body, whose caller is the start-up code), and an empty line.
+// main body, whose caller is the entry), and an empty line.
 void write_report() {
     put_text("Runtime error ");
     put_decimal(error.number);
@@ -45,7 +45,7 @@ void write_report() {
     put_place(error.error_place);
     end_report_line();
     put_text("  $");
-    put_place(error.chain_start);
+    put_place(error.body_return);
     end_report_line();
     end_report_line();
 }
@@ -54,11 +54,11 @@ void record_error(uint16_t number, uintptr_t place) {
     error.recorded = true;
     error.number = number;
     error.error_place = place;
-    error.chain_start = body_return;
+    error.body_return = body_return;
 }
 
-// At the exit a flush hands over every waiting byte, with or without a flush operation.
-void final_flush(text_stream& stream) {
+// Closing a stream at the exit hands over every waiting byte, with or without a flush operation.
+void close_stream(text_stream& stream) {
     if (stream.mode == stream_mode::output && io_result == 0) stream.transfer(stream);
 }
 
@@ -67,7 +67,7 @@ void final_flush(text_stream& stream) {
     host::begin_exit();
     halt_code = code;
     if (error.recorded) write_report();
-    final_flush(output);
+    close_stream(output);
     // Output lost at the end of an otherwise normal run is a failure, not a success.
     if (!error.recorded && io_result != 0) {
         uint16_t number = io_result;
@@ -76,9 +76,9 @@ void final_flush(text_stream& stream) {
         halt_code = number;
         write_report();
     }
-    final_flush(error_output);
-    final_flush(report);
-    final_flush(error_spare);
+    close_stream(error_output);
+    close_stream(report);
+    close_stream(error_spare);
     host::exit_process(halt_code);
 }
 

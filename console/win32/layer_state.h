@@ -12,7 +12,7 @@ struct error_record {
     bool recorded;
     uint16_t number;
     uintptr_t error_place;  // where the error was raised
-    uintptr_t chain_start;  // the place to which the main body would return
+    uintptr_t body_return;  // the place to which the main body would return
 };
 
 extern error_record error;

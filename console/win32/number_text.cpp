@@ -3,9 +3,6 @@
 #include "console/common/digits.h"
 
 namespace win32 {
-namespace {
-
-}  // namespace
 
 converted_number convert_number(const uint8_t* text, uint32_t length) {
     constexpr converted_number invalid = {false, 0};

@@ -1,8 +1,7 @@
-// The layer's state, the system transfer operations and start-up.
+// The layer's state and start-up.
 //
 // Every global starts as zero (the system hands a new process zeroed memory), so the streams are
 // closed, io_result is 0 and the error record is empty before console_start runs.
-#include "console/common/waiting_rest.h"
 #include "console/win32/layer_state.h"
 
 namespace win32 {
@@ -20,7 +19,7 @@ uintptr_t body_return;
 
 namespace {
 
-void on_interrupt() { run_error(217, body_place); }
+void on_interrupt() { run_error(run_time_error::control_c, body_place); }
 
 void on_fault(uint16_t number, uintptr_t place) { run_error(number, place); }
 
@@ -28,53 +27,14 @@ void on_fault(uint16_t number, uintptr_t place) { run_error(number, place); }
 void open_stream(text_stream& stream, host::handle handle, stream_mode mode, bool char_device) {
     stream.handle = handle;
     stream.mode = mode;
-    stream.transfer = mode == stream_mode::input ? read_from_handle : write_to_handle;
+    stream.transfer = mode == stream_mode::input ? fill_from_handle : write_to_handle;
     stream.flush = mode == stream_mode::output && char_device ? write_to_handle : nullptr;
 }
 
 }  // namespace
 
-uint16_t read_error_result(uint32_t code) {
-    if (code >= 19 && code <= 31) return static_cast<uint16_t>(code + 131);  // critical errors
-    if (code == 32 || code == 145 || code == 183) return 5;                   // access denied
-    return static_cast<uint16_t>(code);
-}
-
-// A failed read counts as the end of the input and sets io_result; a broken pipe is the end of
-// the input and no failure at all. End of input is kept: once a fill has delivered nothing, later
-// fills deliver nothing without another read call (a terminal delivers nothing once per
-// end-of-file key, and no program asks for a second one).
-void read_from_handle(text_stream& stream) {
-    uint32_t got = 0;
-    uint32_t code = 0;
-    if (!stream.ended) code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
-    stream.position = 0;
-    stream.end = static_cast<uint16_t>(got);
-    stream.ended = got == 0;
-    if (code != 0 && code != host::error_broken_pipe) io_result = read_error_result(code);
-}
-
-void write_to_handle(text_stream& stream) {
-    uint32_t waiting = stream.position;
-    if (waiting == 0) return;  // nothing to hand over: no write call
-    uint32_t written = 0;
-    uint32_t code = host::write(stream.handle, stream.buffer, waiting, &written);
-    if (code == host::error_operation_aborted) {
-        // Cut short by control-C, which is no failure of the device: the rest waits for the exit
-        // path's final flush, and the event is acted on as for a write it came to before any byte.
-        stream.position = common::keep_rest_waiting(stream.buffer, static_cast<uint16_t>(waiting),
-                                                    static_cast<uint16_t>(written));
-        host::act_on_interrupt();
-        return;
-    }
-    // Emptied only now: an interrupt acted on inside the write takes the exit path, whose final
-    // flush must still find the bytes that did not go out.
-    stream.position = 0;
-    if (code != 0 || written != waiting) io_result = 101;
-}
-
-void start_layer(uintptr_t chain_start) {
-    body_return = chain_start;
+void start_layer(uintptr_t place) {
+    body_return = place;
     host::install_handlers({on_interrupt, on_fault});
     const host::handle output_handle = host::standard_handle(host::standard::output);
     const host::handle error_handle = host::standard_handle(host::standard::error);

@@ -21,7 +21,7 @@ constexpr uint16_t stream_buffer_size = 256;
 struct text_stream {
     host::handle handle;
     stream_mode mode;
-    bool ended;         // input from a handle: a fill has delivered nothing (see read_from_handle)
+    bool ended;         // input from a handle: a fill has delivered nothing (see fill_from_handle)
     uint16_t position;  // input: the next byte to read; output: the bytes waiting
     uint16_t end;       // input: the bytes delivered by the last fill
     stream_operation transfer;
@@ -33,7 +33,7 @@ struct text_stream {
 constexpr uint8_t line_end[2] = {13, 10};
 
 // The system's transfer operations, which console_start gives the standard streams.
-void read_from_handle(text_stream& stream);
+void fill_from_handle(text_stream& stream);
 void write_to_handle(text_stream& stream);
 
 }  // namespace win32

@@ -5,10 +5,11 @@
 namespace win32 {
 namespace {
 
-// A write on a stream that is not in output mode: 105 on an input stream, 103 on a closed one.
+// A write on a stream that is not in output mode: an error on an input stream or a closed one.
 bool writable(text_stream& stream) {
     if (stream.mode == stream_mode::output) return true;
-    io_result = stream.mode == stream_mode::input ? 105 : 103;
+    io_result = stream.mode == stream_mode::input ? run_time_error::stream_not_output
+                                                  : run_time_error::stream_closed;
     return false;
 }
 

@@ -14,8 +14,6 @@
 namespace screen {
 namespace {
 
-constexpr uint16_t device_not_ready = 152;
-constexpr uint16_t ctrl_break_status = 255;
 constexpr uint8_t break_echo[] = {'^', 'C', 13, 10};
 
 window screen_window;
@@ -53,7 +51,7 @@ void look_at_break() {
     follow_size_change();
     write_at_cursor(break_echo, sizeof break_echo);
     system::show_drawn();
-    dos::halt_program(ctrl_break_status);
+    dos::halt_program(dos::run_time_error::interrupt_status);
 }
 
 // The transfer of standard input: one edited line, with CR LF, becomes the buffer's content.
@@ -101,7 +99,7 @@ uint16_t close_screen(dos::text_stream&) {
 
 void start_screen() {
     if (!system::open_screen()) {
-        dos::run_error(device_not_ready, common::return_address());
+        dos::run_error(dos::run_time_error::device_not_ready, common::return_address());
     }
     system::start_watching();
     system::size reported = system::screen_size();

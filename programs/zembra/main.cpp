@@ -27,7 +27,7 @@ void win32::main_body() {
     DAYS = 1;
     while (N > 0) {
         int32_t raised = int32_t{DAYS} + 1;
-        if (raised > INT16_MAX) run_error(201);
+        if (raised > INT16_MAX) run_error(run_time_error::range_check);
         DAYS = static_cast<int16_t>(raised);
 
         if (N <= 1) {
@@ -38,7 +38,7 @@ void win32::main_body() {
             int64_t tripled;
             if (__builtin_mul_overflow(N, int64_t{3}, &tripled) ||
                 __builtin_add_overflow(tripled, int64_t{1}, &N))
-                run_error(215);
+                run_error(run_time_error::arithmetic_overflow);
         }
     }
 

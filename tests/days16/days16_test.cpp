@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "tests/dos/case_runs.h"
+#include "tests/dos/report.h"
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -17,7 +18,7 @@ using harness::run_options;
 const std::string days16 = harness::program_path("days16");
 
 TEST(days16, the_case_table_over_pipes_files_and_a_terminal) {
-    dos_cases::expect_table_everywhere("days16");
+    harness::expect_table_over_pairings("days16", dos_report::reported_error);
 }
 
 // The line form ends at the CR LF of the number's line: the program never waits for more input

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/dos/report.h"
-#include "tests/dos/case_runs.h"
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -33,7 +33,7 @@ std::string independent_count(int64_t start) {
 }
 
 TEST(days32, the_case_table_over_pipes_files_and_a_terminal) {
-    dos_cases::expect_table_everywhere("days32");
+    harness::expect_table_over_pairings("days32", dos_report::reported_error);
 }
 
 TEST(days32, agrees_with_an_independent_count_on_inputs_of_every_kind) {

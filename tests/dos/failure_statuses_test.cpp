@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/dos/report.h"
+#include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -21,25 +22,17 @@ struct failure_case {
     const char* name;
     input_kind input;
     std::string stdin_bytes;
-    output_kind output;
     bool interrupt;  // SIGINT once the program waits in its read
     int status;
-    bool report_seen;  // the report reaches the pipe (no report when false and output is a pipe)
+    bool report_seen;  // the report reaches the pipe (else nothing does)
 };
 
-// The closed descriptors hold under qemu-aarch64 too: while it loads the program, the emulator
-// has the program's file open on the lowest free descriptor, which is the closed one, but it
-// closes it again before the program starts.
+// The failures other than a failing stream (those are the shared table's, below), each with its
+// output to a pipe.
 const failure_case cases[] = {
-    {"invalid input", input_kind::bytes, "abc", output_kind::pipe, false, 106, true},
-    {"a number out of range", input_kind::bytes, "2147483648", output_kind::pipe, false, 106, true},
-    {"output /dev/full, a failing character device", input_kind::bytes, "27", output_kind::full_device, false, 160, false},
-    {"output closed", input_kind::bytes, "27", output_kind::closed, false, 6, false},
-    {"output a pipe without reader", input_kind::bytes, "27", output_kind::broken_pipe, false, 101, false},
-    {"output a file past the file-size limit", input_kind::bytes, "27", output_kind::file_past_size_limit, false, 101, false},
-    {"input a directory", input_kind::directory, "", output_kind::pipe, false, 5, true},
-    {"input closed", input_kind::closed, "", output_kind::pipe, false, 6, true},
-    {"interrupt while waiting on an open pipe", input_kind::open_pipe, "", output_kind::pipe, true, 255, false},
+    {"invalid input", input_kind::bytes, "abc", false, 106, true},
+    {"a number out of range", input_kind::bytes, "2147483648", false, 106, true},
+    {"interrupt while waiting on an open pipe", input_kind::open_pipe, "", true, 255, false},
 };
 
 class failure_statuses : public ::testing::TestWithParam<const char*> {};
@@ -51,13 +44,11 @@ TEST_P(failure_statuses, each_failure_ends_with_its_status) {
         run_options options;
         options.input = row.input;
         options.stdin_bytes = row.stdin_bytes;
-        options.output = row.output;
         if (row.interrupt) options.on_started = harness::signal_in_call(SYS_read);
         auto result = harness::run(program, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);
         EXPECT_EQ(result.err, "");
-        if (row.output != output_kind::pipe) continue;
         if (row.report_seen) {
             auto report = dos_report::find(result.out);
             EXPECT_EQ(report.error, row.status) << harness::escaped(result.out);
@@ -93,6 +84,20 @@ TEST(failure_places, a_report_nobody_can_read_is_still_tried_and_placed_in_the_m
             EXPECT_TRUE(dos_report::in_main_body(program, at_check)) << at_check.place;
         }
     }
+}
+
+// The shared table's Linux column for the DOS-style layer. The closed descriptors hold under
+// qemu-aarch64 too: while it loads the program, the emulator has the program's file open on the
+// lowest free descriptor, which is the closed one, but it closes it again before the program
+// starts.
+TEST_P(failure_statuses, each_failing_stream_ends_with_its_status) {
+    const std::string program = harness::program_path(GetParam());
+    harness::expect_failing_streams(
+        &harness::failing_stream::on_linux, &harness::by_layer::dos,
+        [&](const harness::failing_stream& row) {
+            return harness::run(program, harness::failing_stream_options(row));
+        },
+        dos_report::reported_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, failure_statuses, ::testing::Values("days32", "days16", "fill300"),

@@ -31,6 +31,13 @@ inline report find(const std::string& out) {
     return found;
 }
 
+// The error number of a report that is the whole of out, or -1 when out is not exactly one
+// report (the same test as the Win32-style layer's win32_report::reported_error).
+inline int reported_error(const std::string& out) {
+    const report found = find(out);
+    return found.before.empty() ? found.error : -1;
+}
+
 // Offsets from the image start of the first and the last byte after a function, read from the
 // program's symbols with nm; {0, 0} where nm or the symbol is missing.
 struct code_range {

@@ -23,6 +23,7 @@
 #include "tests/dos/report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/dosbox_session.h"
+#include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -50,8 +51,7 @@ std::string dos_fixture(const std::string& name) { return dos_fixtures + name + 
 
 // The 25h calls of every run: 00h, 23h and 24h installed at the start, then all nineteen vectors
 // put back on the exit path.
-const std::vector<int> vector_sets = {0x00, 0x23, 0x24, 0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34, 0x35,
-                                      0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+const std::vector<int> vector_sets = harness::dosbox::vector_sets({0x00, 0x23, 0x24});
 
 // The deepest stack use of each program over the runs of this test.
 std::map<std::string, long> deepest_stack_use;
@@ -115,15 +115,26 @@ const bool listener_added = [] {
     return true;
 }();
 
-// The row's bytes, or a report of its error and nothing before it.
-void expect_row_output(const harness::case_row& row, const std::string& out) {
-    if (row.reported_error != 0) {
-        const dos_report::report found = dos_report::find(out);
-        EXPECT_EQ(found.error, row.reported_error) << harness::escaped(out);
-        EXPECT_EQ(found.before, "");
-    } else {
-        EXPECT_EQ(harness::escaped(out), harness::escaped(row.output));
+// A DOS run as the shared checks read it: its status and the given bytes as its output (DOS
+// keeps no standard error apart).
+harness::run_result as_run_result(const dos_result& result, const std::string& out) {
+    harness::run_result run;
+    run.status = result.status;
+    run.out = out;
+    return run;
+}
+
+// The way of running the shared stream pairings under DOSBox: standard input always from a file
+// (DOS has no pipe: a pipe between programs is a file written in full first), standard output to
+// a file, or for a terminal to the console (CON). Each distinct output once.
+std::vector<std::string> pairing_outputs() {
+    std::vector<std::string> outputs;
+    for (const auto& pairing : harness::stream_pairings) {
+        const std::string output = pairing.output == harness::output_kind::terminal ? "CON" : "file";
+        if (std::find(outputs.begin(), outputs.end(), output) == outputs.end())
+            outputs.push_back(output);
     }
+    return outputs;
 }
 
 struct table_program {
@@ -143,10 +154,11 @@ TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
     const std::string program = dos_program(GetParam().name);
     REQUIRE_DOSBOX_AND(program);
     const auto rows = harness::load_cases(GetParam().table);
-    const char* const outputs[] = {"file", "CON"};
+    const std::vector<std::string> outputs = pairing_outputs();
+    ASSERT_EQ(outputs, (std::vector<std::string>{"file", "CON"}));
     std::vector<dos_case> cases;
     for (const auto& row : rows) {
-        for (const char* output : outputs) {
+        for (const std::string& output : outputs) {
             dos_case c;
             c.program = program;
             c.input_bytes = row.input;
@@ -156,12 +168,11 @@ TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
     }
     const auto results = run_cases(cases);
     for (size_t i = 0; i < cases.size(); ++i) {
-        const auto& row = rows[i / 2];
+        const auto& row = rows[i / outputs.size()];
         const auto& result = results[i];
         SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\", output to " + cases[i].output);
-        EXPECT_EQ(result.status, row.status);
         EXPECT_EQ(result.ending, 0);
-        expect_row_output(row, result.output);
+        harness::expect_row(row, as_run_result(result, result.output), dos_report::reported_error);
         if (cases[i].output == "file") EXPECT_EQ(result.output_file, result.output);
     }
 }
@@ -199,8 +210,8 @@ TEST(dos_console, typed_rows_give_the_rows_output) {
     const auto results = run_cases(cases);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].program + " typed \"" + harness::escaped(rows[i].input) + "\"");
-        EXPECT_EQ(results[i].status, rows[i].status);
-        expect_row_output(rows[i], results[i].output_file);
+        harness::expect_row(rows[i], as_run_result(results[i], results[i].output_file),
+                            dos_report::reported_error);
     }
 }
 
@@ -231,6 +242,37 @@ TEST(dos_fill300, output_is_handed_on_in_buffers_to_a_file_and_by_statement_to_c
         at += size;
     }
     EXPECT_EQ(results[1].output, expected);
+}
+
+// A row of the shared failing streams as the runner makes it (input "27"): a closed handle is
+// closed by the runner for the program; a pipe is a file, as in pairing_outputs.
+dos_case failing_stream_case(const harness::failing_stream& row, const std::string& program) {
+    dos_case c{program, input_from::file, "27"};
+    if (row.input == harness::input_kind::closed) c.input = input_from::closed;
+    else if (row.input != harness::input_kind::bytes && row.input != harness::input_kind::file)
+        ADD_FAILURE() << "the runner makes no such input; teach it, or say why DOS cannot";
+    if (row.output == harness::output_kind::closed) c.output = "closed";
+    else if (row.output == harness::output_kind::terminal) c.output = "CON";
+    else if (row.output != harness::output_kind::pipe && row.output != harness::output_kind::file)
+        ADD_FAILURE() << "the runner makes no such output; teach it, or say why DOS cannot";
+    return c;
+}
+
+// The shared table's DOSBox column: each row that DOS can make, in a session of its own.
+TEST(dos_failures, failing_streams_end_with_their_status) {
+    for (const char* name : {"DAYS32", "DAYS16", "FILL300"}) {
+        SCOPED_TRACE(name);
+        const std::string program = dos_program(name);
+        REQUIRE_DOSBOX_AND(program);
+        harness::expect_failing_streams(
+            &harness::failing_stream::under_dosbox, &harness::by_layer::dos,
+            [&](const harness::failing_stream& row) {
+                const dos_case c = failing_stream_case(row, program);
+                const dos_result result = run_cases({c})[0];
+                return as_run_result(result, c.output == "file" ? result.output_file : result.output);
+            },
+            dos_report::reported_error);
+    }
 }
 
 // fill300 to NUL and to files whose device information the runner gives: only bit 7 of the word

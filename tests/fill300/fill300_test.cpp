@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/dos/case_runs.h"
 #include "tests/dos/report.h"
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -44,7 +44,7 @@ TEST(fill300, the_case_table_over_pipes_files_and_a_terminal) {
         if (row.reported_error == 0)
             EXPECT_TRUE(row.output == text(true) || row.output == text(false)) << harness::escaped(row.input);
     }
-    dos_cases::expect_table_everywhere("fill300");
+    harness::expect_table_over_pairings("fill300", dos_report::reported_error);
 }
 
 std::vector<std::string> blocks(const std::string& bytes, size_t size) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/dos/host/dos_vectors.h"
 #include "tests/harness/run_program.h"
 
 namespace harness::dosbox {
@@ -54,7 +55,9 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
         write_file(drive_c / ("KEY" + n + ".KEY"), words);
         input = (c.input == input_from::file ? input : "") + "#KEY" + n + ".KEY";
     }
-    const std::string output = c.output == "file" ? "OUT" + n + ".TXT" : c.output;
+    const std::string output = c.output == "file"     ? ">OUT" + n + ".TXT"
+                               : c.output == "closed" ? "-"
+                                                      : ">" + c.output;
     std::string fault = "-";
     if (c.fault == raised_fault::ctrl_c) fault = "ctrl-c";
     if (c.fault == raised_fault::critical_error) fault = "critical=" + std::to_string(c.critical_code);
@@ -71,7 +74,7 @@ std::string case_line(const dos_case& c, size_t number, const fs::path& drive_c)
         hex << std::hex << c.stack_low;
         stack = hex.str();
     }
-    return program + " " + input + " >" + output + " " + fault + " " + stack + "\r\n";
+    return program + " " + input + " " + output + " " + fault + " " + stack + "\r\n";
 }
 
 std::vector<int> numbers(const std::string& list, int base) {
@@ -200,6 +203,13 @@ std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
             results[i].output_file = read_file(drive_c / ("OUT" + std::to_string(i + 1) + ".TXT"));
     fs::remove_all(folder);
     return results;
+}
+
+std::vector<int> vector_sets(const std::vector<int>& installed) {
+    std::vector<int> sets = installed;
+    sets.insert(sets.end(), std::begin(dos::host::saved_vectors),
+                std::end(dos::host::saved_vectors));
+    return sets;
 }
 
 }  // namespace harness::dosbox

@@ -39,7 +39,8 @@ struct dos_case {
     std::string program;  // the executable on this machine, run under its own (8.3) name
     input_from input = input_from::file;
     std::string input_bytes;
-    std::string output = "file";  // a file of the case's own, or a DOS name: CON, NUL, A:\X.TXT
+    // A file of the case's own, a DOS name (CON, NUL, A:\X.TXT), or "closed": handle 1 closed.
+    std::string output = "file";
     raised_fault fault = raised_fault::none;
     int critical_code = 0;
     int device_information = 0;  // for raised_fault::device_answered
@@ -84,6 +85,10 @@ struct session_options {
     std::string floppy_image;  // a FAT image mounted as drive A when given
     int timeout_ms = 120000;
 };
+
+// The 25h calls of a run that installs the handlers of `installed` in that order, then puts back
+// the nineteen vectors that start-up saved, in the layer's order.
+std::vector<int> vector_sets(const std::vector<int>& installed);
 
 // The value of an absolute or data symbol in a DOS program's symbol list (the .SYM file beside
 // its .EXE, by nm -n -S -C), -1 when it has none.

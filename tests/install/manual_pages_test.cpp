@@ -1,7 +1,9 @@
 // The manual pages as written, one per program: each renders without a warning, names every exit
-// status that the program's tests produce, and points to the other five.
+// status that the program's tests produce, points to the other five, and says of Windows and DOS
+// what the programs that share those builds' behaviour share.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -96,6 +98,40 @@ TEST(manual_pages, point_to_the_other_five) {
         for (const auto& other : programs)
             if (std::string(other.name) != program.name) others.insert(other.name);
         EXPECT_EQ(referred, others);
+    }
+}
+
+// A page's lines with the program's name, as it is written there (days32 and DAYS32), put in
+// place of another's.
+std::vector<std::string> named_as(std::vector<std::string> lines, const std::string& name,
+                                  const std::string& as) {
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (auto& line : lines) {
+        line = std::regex_replace(line, std::regex("\\b" + name + "\\b"), as);
+        line = std::regex_replace(line, std::regex("\\b" + upper(name) + "\\b"), upper(as));
+    }
+    return lines;
+}
+
+// The three DOS-style programs that read and write standard input and output are one program
+// on Windows and on DOS, as far as their pages go: their WINDOWS and DOS sections say the same,
+// but for each program's own name.
+TEST(manual_pages, windows_and_dos_sections_of_the_dos_style_readers_agree_but_for_the_name) {
+    const std::string first = "days32";
+    for (const char* heading : {"WINDOWS", "DOS"}) {
+        SCOPED_TRACE(heading);
+        const auto expected = section(page_lines(first), heading);
+        ASSERT_GT(expected.size(), 10u);
+        for (const char* other : {"days16", "fill300"}) {
+            SCOPED_TRACE(other);
+            const auto lines = named_as(section(page_lines(other), heading), other, first);
+            ASSERT_EQ(lines.size(), expected.size());
+            for (size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1 << " of the section";
+        }
     }
 }
 

@@ -171,8 +171,7 @@ std::vector<uint16_t> typed(const std::string& characters) {
 
 // The 25h calls of every run: the layer's 00h, 23h and 24h and the screen layer's 1Bh installed
 // at the start, then all nineteen vectors put back on the exit path.
-const std::vector<int> vector_sets = {0x00, 0x23, 0x24, 0x1B, 0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34,
-                                      0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x75};
+const std::vector<int> vector_sets = harness::dosbox::vector_sets({0x00, 0x23, 0x24, 0x1B});
 
 long deepest_stack_use;
 

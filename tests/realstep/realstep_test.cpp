@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "tests/dos/case_runs.h"
+#include "tests/dos/report.h"
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -50,7 +51,7 @@ TEST(realstep, reads_nothing_writes_nothing_and_ends_0) {
 }
 
 TEST(realstep, the_case_table_over_pipes_files_and_a_terminal) {
-    dos_cases::expect_table_everywhere("realstep");
+    harness::expect_table_over_pairings("realstep", dos_report::reported_error);
 }
 
 TEST(realstep, makes_no_read_or_write_call) {

@@ -11,7 +11,7 @@
 
 #include "tests/harness/held_output.h"
 #include "tests/harness/run_program.h"
-#include "tests/zembra/case_table.h"
+#include "tests/win32/report.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(win32_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_los
         auto result = harness::run_interrupted_on_held_terminal(harness::program_path("zembra"), "27",
                                                                 room, /*signals=*/2);
         EXPECT_EQ(result.status, 217);
-        EXPECT_EQ(zembra_cases::report_between(result.out, answer.substr(0, room), answer.substr(room)), 217)
+        EXPECT_EQ(win32_report::report_between(result.out, answer.substr(0, room), answer.substr(room)), 217)
             << harness::escaped(result.out);
         EXPECT_EQ(result.err, "");
     }

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "tests/harness/run_program.h"
-#include "tests/zembra/case_table.h"
+#include "tests/win32/report.h"
 
 namespace {
 
 using harness::input_kind;
 using harness::output_kind;
 using harness::run_options;
-using zembra_cases::report_between;
-using zembra_cases::reported_error;
+using win32_report::report_between;
+using win32_report::reported_error;
 
 // On a file or pipe the exit path hands the waiting count on first and the report after it.
 TEST(win32_interrupt_runs, an_interrupt_while_the_count_waits_hands_it_on_before_the_report) {

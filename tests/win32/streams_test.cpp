@@ -103,7 +103,7 @@ TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
     harness::terminal_pair terminal = harness::open_typed_terminal("\x04" "5\n" "\x04");
     input.handle = terminal.slave;
     for (int fill = 1; fill <= 2; ++fill) {
-        read_from_handle(input);
+        fill_from_handle(input);
         EXPECT_EQ(input.end, 0) << "fill " << fill;
     }
     EXPECT_EQ(io_result, 0);

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/dos/case_runs.h"
 #include "tests/dos/report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
@@ -27,50 +26,28 @@ using wine::x86_64;
 const char* const programs[] = {"days32", "days16", "fill300", "realstep"};
 
 class dos_case_table
-    : public ::testing::TestWithParam<std::tuple<windows_build, wine::stream_pairing, const char*>> {
+    : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing, const char*>> {
 };
 
 TEST_P(dos_case_table, gives_the_same_bytes_and_status_as_every_build) {
     const auto& [build, pairing, name] = GetParam();
     const std::string program = windows_program(build, name);
     REQUIRE_WINE_AND(build, program);
-    wine::run_case_table(build, pairing, program, harness::load_cases(name), dos_cases::expect_row);
+    wine::run_case_table(build, pairing, program, harness::load_cases(name),
+                         dos_report::reported_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     windows, dos_case_table,
-    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings),
+    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings()),
                        ::testing::ValuesIn(programs)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
                "_" + std::get<2>(info.param);
     });
 
-// Failing standard streams with input "27", and the number each ends with. Wine chooses the
-// Windows code of each failure, and the layer maps that code as on Windows; where Linux gives
-// another number, the reason says why.
-struct failing_stream {
-    const char* name;
-    input_kind input;
-    output_kind output;
-    int status;
-    const char* reason;
-};
-
-const failing_stream failing_streams[] = {
-    {"output /dev/full", input_kind::bytes, output_kind::full_device, 101,
-     "Wine reports its ENOSPC as a full disk (112), whatever the device: 101 (Linux 160)"},
-    {"output closed", input_kind::bytes, output_kind::closed, 6,
-     "no standard output handle: invalid handle (6), as on Linux"},
-    {"output pipe without reader", input_kind::bytes, output_kind::broken_pipe, 101,
-     "Wine reports EPIPE as 233 (no process at the other end), one of the codes of a pipe with "
-     "no reader: 101, as on Linux"},
-    {"input a directory", input_kind::directory, output_kind::pipe, 161,
-     "Wine fails the read with 1 (invalid function): any other failed read, 161 (Linux 5)"},
-    {"input closed", input_kind::closed, output_kind::pipe, 161,
-     "Wine hands a closed descriptor over as a handle whose reads fail with 1: 161 (Linux 6)"},
-};
-
+// The shared table's Wine column for the DOS-style layer: Wine chooses the Windows code of each
+// failure, and the layer maps that code as on Windows.
 class dos_failing_streams
     : public ::testing::TestWithParam<std::tuple<windows_build, const char*>> {};
 
@@ -78,21 +55,8 @@ TEST_P(dos_failing_streams, end_with_the_number_of_their_windows_code) {
     const auto& [build, name] = GetParam();
     const std::string program = windows_program(build, name);
     REQUIRE_WINE_AND(build, program);
-    for (const auto& row : failing_streams) {
-        SCOPED_TRACE(std::string(row.name) + ": " + row.reason);
-        run_options options = under_wine(build);
-        options.input = row.input;
-        options.output = row.output;
-        options.stdin_bytes = "27";
-        auto result = wine::run(program, options);
-        EXPECT_EQ(result.status, row.status);
-        if (row.output == output_kind::pipe) {
-            const dos_report::report found = dos_report::find(result.out);
-            EXPECT_EQ(found.error, row.status) << harness::escaped(result.out);
-            EXPECT_EQ(found.before, "");
-        }
-        EXPECT_EQ(result.err, "");
-    }
+    wine::expect_failing_streams(build, program, &harness::by_layer::dos,
+                                 dos_report::reported_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +166,7 @@ TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_onc
         writing = wine::wait_until_in_call(pid, build.write_call, 128, 60000);
         if (!writing) return;
         const uint64_t flag = wine::address_in_process(build, pid, fill300,
-                                                       "_ZN3dos4host17interrupt_waitingE");
+                                                       "_ZN3dos4host17interrupt_noticedE");
         kill(pid, SIGINT);
         noticed = flag != 0 && wine::wait_until_set(pid, flag, 60000);
     };

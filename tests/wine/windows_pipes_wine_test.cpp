@@ -8,11 +8,11 @@
 #include <string>
 #include <tuple>
 
-#include "tests/dos/case_runs.h"
+#include "tests/dos/report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
+#include "tests/win32/report.h"
 #include "tests/wine/wine_runs.h"
-#include "tests/zembra/case_table.h"
 
 namespace {
 
@@ -26,17 +26,17 @@ using wine::x86_64;
 // "27", and the very first read of an empty pipe (as "type nul | days32" gives).
 struct pipe_row {
     const char* program;
-    wine::row_check expect;
+    harness::report_reader reported_error;
     harness::case_row row;
 };
 
 const pipe_row input_rows[] = {
-    {"days32", dos_cases::expect_row, {"27", "113", 0, 0}},
-    {"days32", dos_cases::expect_row, {"", "1", 0, 0}},
-    {"days16", dos_cases::expect_row, {"27", "113\r\n", 0, 0}},
-    {"days16", dos_cases::expect_row, {"", "2\r\n", 0, 0}},
-    {"zembra", zembra_cases::expect_row, {"27", "113\r\n", 0, 0}},
-    {"zembra", zembra_cases::expect_row, {"", "", 106, 106}},
+    {"days32", dos_report::reported_error, {"27", "113", 0, 0}},
+    {"days32", dos_report::reported_error, {"", "1", 0, 0}},
+    {"days16", dos_report::reported_error, {"27", "113\r\n", 0, 0}},
+    {"days16", dos_report::reported_error, {"", "2\r\n", 0, 0}},
+    {"zembra", win32_report::reported_error, {"27", "113\r\n", 0, 0}},
+    {"zembra", win32_report::reported_error, {"", "", 106, 106}},
 };
 
 class windows_pipes : public ::testing::TestWithParam<windows_build> {};
@@ -45,11 +45,13 @@ TEST_P(windows_pipes, a_broken_pipe_at_the_input_is_its_end) {
     const windows_build& build = GetParam();
     const std::string runner = wine::windows_fixture(build, "pipe_runner");
     REQUIRE_WINE_AND(build, runner);
-    for (const auto& [name, expect, row] : input_rows) {
+    for (const auto& [name, reported_error, row] : input_rows) {
         SCOPED_TRACE(std::string(name) + ", input \"" + harness::escaped(row.input) + "\"");
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);
-        expect(row, wine::run_on_windows_pipes(build, program, windows_output::pipe, row.input));
+        harness::expect_row(
+            row, wine::run_on_windows_pipes(build, program, windows_output::pipe, row.input),
+            reported_error);
     }
 }
 

@@ -19,8 +19,6 @@ const std::string wine_prefix = DAYSTEP_WINE_PREFIX;
 
 void PrintTo(const windows_build& build, std::ostream* out) { *out << build.name; }
 
-void PrintTo(const stream_pairing& pairing, std::ostream* out) { *out << pairing.name; }
-
 std::string windows_program(const windows_build& build, const std::string& name) {
     return std::string(DAYSTEP_WINDOWS_BUILDS) + "/windows-" + build.name + "/bin/" + name + ".exe";
 }
@@ -84,17 +82,35 @@ harness::run_result run(const std::string& program, const harness::run_options& 
     return harness::run(program, options);
 }
 
-void run_case_table(const windows_build& build, const stream_pairing& pairing,
+std::vector<harness::stream_pairing> pairings() {
+    std::vector<harness::stream_pairing> made;
+    for (const auto& pairing : harness::stream_pairings)
+        if (pairing.output != harness::output_kind::terminal) made.push_back(pairing);
+    return made;
+}
+
+void run_case_table(const windows_build& build, const harness::stream_pairing& pairing,
                     const std::string& program, const std::vector<harness::case_row>& rows,
-                    row_check expect) {
+                    harness::report_reader reported_error) {
     for (const auto& row : rows) {
         SCOPED_TRACE("input \"" + harness::escaped(row.input) + "\"");
         harness::run_options options = under_wine(build);
         options.input = pairing.input;
         options.output = pairing.output;
         options.stdin_bytes = row.input;
-        expect(row, wine::run(program, options));
+        harness::expect_row(row, wine::run(program, options), reported_error);
     }
+}
+
+void expect_failing_streams(const windows_build& build, const std::string& program,
+                            harness::outcome harness::by_layer::*layer,
+                            harness::report_reader reported_error) {
+    harness::expect_failing_streams(
+        &harness::failing_stream::under_wine, layer,
+        [&](const harness::failing_stream& row) {
+            return wine::run(program, harness::failing_stream_options(row, under_wine(build)));
+        },
+        reported_error);
 }
 
 harness::run_result run_on_windows_pipes(const windows_build& build, const std::string& program,

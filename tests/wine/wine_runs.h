@@ -1,7 +1,7 @@
 // What every Wine test of the Windows builds needs: the two builds and their Wine loaders and test
-// tools, the shared Wine prefix, the stream pairings and the Windows pipes, a program's image size
-// and imported libraries, the moment a program waits in its read or write, and a flag of it in its
-// memory.
+// tools, the shared Wine prefix, the way of running a case table and the failing streams, the
+// Windows pipes, a program's image size and imported libraries, the moment a program waits in its
+// read or write, and a flag of it in its memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/case_table.h"
+#include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 
 namespace wine {
@@ -54,28 +55,22 @@ harness::run_options under_wine(const windows_build& build);
 // more; a second such end is the result, and fails the test.
 harness::run_result run(const std::string& program, const harness::run_options& options);
 
-struct stream_pairing {
-    const char* name;
-    harness::input_kind input;
-    harness::output_kind output;
-};
+// The shared stream pairings that Wine can make: all but the terminal, which Wine hands to a
+// program as a console of its own making, whose output adds Wine's cursor sequences (ESC [?25l
+// before the bytes, ESC [?25h after them).
+std::vector<harness::stream_pairing> pairings();
 
-void PrintTo(const stream_pairing& pairing, std::ostream* out);
-
-// Standard input and output over pipes and files, each way round.
-inline constexpr stream_pairing pairings[] = {
-    {"pipe_to_pipe", harness::input_kind::bytes, harness::output_kind::pipe},
-    {"file_to_file", harness::input_kind::file, harness::output_kind::file},
-    {"file_to_pipe", harness::input_kind::file, harness::output_kind::pipe},
-    {"pipe_to_file", harness::input_kind::bytes, harness::output_kind::file},
-};
-
-// Every row of a case table run under Wine over the pairing, each run held to its row by expect
-// (the layer's own check: its report form differs).
-using row_check = void (*)(const harness::case_row& expected, const harness::run_result& result);
-void run_case_table(const windows_build& build, const stream_pairing& pairing,
+// The way of running under Wine: every row of a case table over the pairing, each run held to its
+// row in the layer's report form.
+void run_case_table(const windows_build& build, const harness::stream_pairing& pairing,
                     const std::string& program, const std::vector<harness::case_row>& rows,
-                    row_check expect);
+                    harness::report_reader reported_error);
+
+// The shared table of failing streams, its Wine column for the layer (&harness::by_layer::win32
+// or ::dos), run with the program.
+void expect_failing_streams(const windows_build& build, const std::string& program,
+                            harness::outcome harness::by_layer::*layer,
+                            harness::report_reader reported_error);
 
 // How the pipe runner (tools/pipe_runner.cpp) gives a program its standard output: a Windows
 // pipe that it reads, one whose reader it closes before the program starts, or a message-mode

@@ -8,9 +8,10 @@
 #include <set>
 #include <tuple>
 
+#include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
+#include "tests/win32/report.h"
 #include "tests/wine/wine_runs.h"
-#include "tests/zembra/case_table.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using wine::under_wine;
 using wine::windows_build;
 using wine::windows_program;
 using wine::x86_64;
-using zembra_cases::reported_error;
+using win32_report::reported_error;
 
 struct report {
     int error = -1;  // -1 when the bytes are not exactly one report
@@ -33,7 +34,7 @@ struct report {
 report read_report(const std::string& out) {
     std::smatch match;
     report r;
-    if (!std::regex_match(out, match, zembra_cases::report_form)) return r;
+    if (!std::regex_match(out, match, win32_report::report_form)) return r;
     r.error = std::stoi(match[1]);
     r.place = static_cast<uint32_t>(std::stoul(match[2], nullptr, 16));
     r.caller = static_cast<uint32_t>(std::stoul(match[3], nullptr, 16));
@@ -41,18 +42,18 @@ report read_report(const std::string& out) {
 }
 
 class zembra_case_table
-    : public ::testing::TestWithParam<std::tuple<windows_build, wine::stream_pairing>> {};
+    : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing>> {};
 
 TEST_P(zembra_case_table, gives_the_same_bytes_and_status_as_every_build) {
     const auto& [build, pairing] = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_WINE_AND(build, zembra);
-    wine::run_case_table(build, pairing, zembra, zembra_cases::load(), zembra_cases::expect_row);
+    wine::run_case_table(build, pairing, zembra, harness::load_cases("zembra"), reported_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     windows, zembra_case_table,
-    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings)),
+    ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings())),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
@@ -63,17 +64,7 @@ TEST_P(zembra_under_wine, failing_streams_end_with_their_error) {
     const windows_build& build = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_WINE_AND(build, zembra);
-    for (const auto& row : zembra_cases::failing_streams) {
-        SCOPED_TRACE(row.name);
-        run_options options = under_wine(build);
-        options.input = row.input;
-        options.output = row.output;
-        options.stdin_bytes = "27";
-        auto result = wine::run(zembra, options);
-        EXPECT_EQ(result.status, row.status);
-        if (row.output == output_kind::pipe) EXPECT_EQ(reported_error(result.out), row.status);
-        EXPECT_EQ(result.err, "");
-    }
+    wine::expect_failing_streams(build, zembra, &harness::by_layer::win32, reported_error);
 }
 
 TEST_P(zembra_under_wine, division_by_zero_through_the_exception_filter_is_error_200) {

@@ -8,7 +8,7 @@
 
 #include "tests/harness/code_at.h"
 #include "tests/harness/run_program.h"
-#include "tests/zembra/case_table.h"
+#include "tests/win32/report.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
         auto again = harness::run(fixture, options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.error);
-        EXPECT_EQ(zembra_cases::reported_error(result.out), row.error) << harness::escaped(result.out);
+        EXPECT_EQ(win32_report::reported_error(result.out), row.error) << harness::escaped(result.out);
         EXPECT_EQ(result.err, "");
         std::smatch report;
-        ASSERT_TRUE(std::regex_match(result.out, report, zembra_cases::report_form));
+        ASSERT_TRUE(std::regex_match(result.out, report, win32_report::report_form));
         EXPECT_EQ(again.out, result.out);  // the same place from run to run
         if (!harness::have_tool("nm") || !harness::have_tool(harness::objdump_for(fixture))) continue;
         const bool arm = harness::elf_machine(fixture) == harness::elf_aarch64;

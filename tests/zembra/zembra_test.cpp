@@ -1,5 +1,5 @@
-// zembra run for real: the case table over pipes and files, the run-time error report, when bytes
-// reach the system, failing streams, the interrupt and the binary itself.
+// zembra run for real: the case table over pipes, files and a terminal, the run-time error
+// report, when bytes reach the system, failing streams, the interrupt and the binary itself.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -7,9 +7,11 @@
 #include <fstream>
 #include <regex>
 
+#include "tests/harness/case_table.h"
+#include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
-#include "tests/zembra/case_table.h"
+#include "tests/win32/report.h"
 
 namespace {
 
@@ -19,35 +21,16 @@ using harness::run_options;
 
 const std::string zembra = harness::program_path("zembra");
 
-using zembra_cases::report_form;
-using zembra_cases::reported_error;
+using win32_report::report_form;
+using win32_report::reported_error;
 
 std::string report_place(const std::string& out) {
     std::smatch match;
     return std::regex_match(out, match, report_form) ? match[2].str() : "";
 }
 
-struct stream_pairing {
-    const char* name;
-    input_kind input;
-    output_kind output;
-};
-
-TEST(zembra, case_table_over_pipes_and_files) {
-    const stream_pairing pairings[] = {
-        {"pipe to pipe", input_kind::bytes, output_kind::pipe},
-        {"file to file", input_kind::file, output_kind::file},
-    };
-    for (const auto& row : zembra_cases::load()) {
-        for (const auto& pairing : pairings) {
-            SCOPED_TRACE(std::string(pairing.name) + ", input \"" + harness::escaped(row.input) + "\"");
-            run_options options;
-            options.input = pairing.input;
-            options.output = pairing.output;
-            options.stdin_bytes = row.input;
-            zembra_cases::expect_row(row, harness::run(zembra, options));
-        }
-    }
+TEST(zembra, the_case_table_over_pipes_files_and_a_terminal) {
+    harness::expect_table_over_pairings("zembra", reported_error);
 }
 
 TEST(zembra, report_place_is_the_same_from_run_to_run_and_differs_between_raise_points) {
@@ -78,23 +61,17 @@ TEST(zembra, every_report_has_the_same_caller_line) {
     EXPECT_EQ(a[1], b[1]);
 }
 
+// The shared table's Linux column for the Win32-style layer.
 TEST(zembra, failing_streams_end_with_their_error) {
-    for (const auto& row : zembra_cases::failing_streams) {
-        SCOPED_TRACE(row.name);
-        run_options options;
-        options.input = row.input;
-        options.output = row.output;
-        options.stdin_bytes = "27";
-        auto result = harness::run(zembra, options);
-        EXPECT_EQ(result.signal, 0);
-        EXPECT_EQ(result.status, row.status);
-        if (row.output == output_kind::pipe) EXPECT_EQ(reported_error(result.out), row.status);
-        EXPECT_EQ(result.err, "");
-    }
+    harness::expect_failing_streams(
+        &harness::failing_stream::on_linux, &harness::by_layer::win32,
+        [](const harness::failing_stream& row) {
+            return harness::run(zembra, harness::failing_stream_options(row));
+        },
+        reported_error);
 }
 
-// Kept out of the shared table of failing streams, which the Windows build's tests run too: the
-// file-size limit is the Linux programs' own.
+// Beside the shared table's row of it: nothing reaches the file, as no write can grow it.
 TEST(zembra, a_write_past_the_file_size_limit_is_error_101) {
     run_options options;
     options.output = output_kind::file_past_size_limit;

@@ -24,8 +24,10 @@ static_assert(sizeof(sig_atomic_t) == sizeof(int));
 
 // Stands for the layer's flag until install_signals names it.
 volatile int noticed_before_install;
-signal_events handlers = {nullptr, nullptr, &noticed_before_install};
-// Set while a read waits: the read touches no output state, so the handler may take the exit path
+handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
+// The interrupt protocol's states as a signal handler on the program's own thread keeps them
+// (interrupt_protocol.h): two flags and the layer's interrupt_noticed. waiting_in_read is set
+// while a read waits: the read touches no output state, so the handler may take the exit path
 // itself. A flag tested before the read call would leave a window in which the signal lands just
 // before the call and the program waits on.
 volatile sig_atomic_t waiting_in_read;
@@ -38,9 +40,9 @@ void on_interrupt(int) {
     if (exit_begun) return;
     if (waiting_in_read) {
         waiting_in_read = 0;
-        handlers.interrupt();
+        layer_handlers.interrupt();
     }
-    *handlers.noticed = 1;
+    *layer_handlers.interrupt_noticed = 1;
 }
 
 uintptr_t context_pc(const ucontext_t* context) {
@@ -73,14 +75,14 @@ void on_fault(int signal, siginfo_t* info, void* context) {
     const auto* ucontext = static_cast<const ucontext_t*>(context);
     fault_info fault{signal, info->si_code, context_pc(ucontext),
                      reinterpret_cast<uintptr_t>(info->si_addr), context_sp(ucontext)};
-    handlers.fault(fault);
+    layer_handlers.fault(fault);
 }
 
 // Waits until the descriptor is ready, for a descriptor that the caller left non-blocking.
 void wait_ready(int fd, short events) {
     struct pollfd ready = {fd, events, 0};
     while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-        if (*handlers.noticed) act_on_interrupt();
+        if (*layer_handlers.interrupt_noticed) act_on_interrupt();
     }
 }
 
@@ -106,8 +108,8 @@ void ignore_signal(int signal) {
 
 }  // namespace
 
-void install_signals(const signal_events& events, unsigned faults, bool alternate_stack) {
-    handlers = events;
+void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack) {
+    layer_handlers = to_call;
     if (alternate_stack) {
         stack_t stack;
         stack.ss_sp = alternate_stack_area;
@@ -143,9 +145,9 @@ void install_signals(const signal_events& events, unsigned faults, bool alternat
 }
 
 void act_on_interrupt() {
-    if (*handlers.noticed && !exit_begun) {
-        *handlers.noticed = 0;
-        handlers.interrupt();
+    if (*layer_handlers.interrupt_noticed && !exit_begun) {
+        *layer_handlers.interrupt_noticed = 0;
+        layer_handlers.interrupt();
     }
 }
 
@@ -179,7 +181,7 @@ int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
         if (count >= 0) {
             *written = static_cast<size_t>(count);
             // A terminal whose write the signal cut short returns the bytes taken so far.
-            if (*written < size && *handlers.noticed && !exit_begun) return EINTR;
+            if (*written < size && *layer_handlers.interrupt_noticed && !exit_begun) return EINTR;
             return 0;
         }
         if (errno == EINTR) {

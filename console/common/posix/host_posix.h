@@ -21,14 +21,14 @@ struct fault_info {
     uintptr_t sp;
 };
 
-struct signal_events {
+struct handlers {
     // Called when the keyboard interrupt (SIGINT) is acted on; does not return.
     void (*interrupt)();
     // Called from the handler of a fault signal; does not return.
     void (*fault)(const fault_info&);
     // Where the SIGINT handler records an interrupt that it cannot act on at once: the layer's
     // own flag, which each of its operations reads (a load, not a call) before act_on_interrupt.
-    volatile int* noticed;
+    volatile int* interrupt_noticed;
 };
 
 enum fault_signals : unsigned {
@@ -39,7 +39,7 @@ enum fault_signals : unsigned {
 // Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE and
 // SIGXFSZ, and the chosen fault handlers, on an alternate signal stack when asked (so that a stack overflow can
 // still be reported).
-void install_signals(const signal_events& events, unsigned faults, bool alternate_stack);
+void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack);
 
 // Acts on a keyboard interrupt noticed while the layer was not waiting, unless the exit path has
 // begun.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "console/common/interrupt_protocol.h"
+
 namespace common::windows {
 namespace {
 
@@ -11,19 +13,13 @@ handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
 unsigned interrupt_events_taken;
 void (*volatile interrupt_events_handed_to)();
 
-enum phase : LONG {
-    running,            // the main thread runs the layer
-    waiting_in_read,    // the main thread waits in ReadFile and touches nothing else
-    interrupt_noticed,  // an interrupt waits for the layer's next operation
-    taken_by_handler,   // the control handler runs the exit path
-    exit_begun,         // the exit path runs: a control event changes nothing
-};
+// The run's state in the interrupt protocol, which both threads change: waiting_in_read is the
+// main thread's wait in ReadFile, acted_on the control handler's run of the exit path.
+volatile LONG current_state;
 
-volatile LONG current_phase;
-
-// Sets the phase to next if it is expected; false when the other thread changed it first.
-bool change_phase(phase expected, phase next) {
-    return InterlockedCompareExchange(&current_phase, next, expected) == expected;
+// Sets the state to next if it is expected; false when the other thread changed it first.
+bool change_state(interrupt::state expected, interrupt::state next) {
+    return InterlockedCompareExchange(&current_state, next, expected) == expected;
 }
 
 // How long a console read that a control event aborted waits for the control handler, which the
@@ -53,11 +49,11 @@ BOOL WINAPI on_control(DWORD event) {
         interrupt_events_handed_to();
         return TRUE;
     }
-    if (change_phase(running, interrupt_noticed)) {
-        *layer_handlers.noticed = 1;
+    if (change_state(interrupt::running, interrupt::noticed)) {
+        *layer_handlers.interrupt_noticed = 1;
         return TRUE;
     }
-    if (change_phase(waiting_in_read, taken_by_handler)) layer_handlers.interrupt();
+    if (change_state(interrupt::waiting_in_read, interrupt::acted_on)) layer_handlers.interrupt();
     return TRUE;  // already noticed, or the exit path runs
 }
 
@@ -69,7 +65,7 @@ handle standard_handle(standard which) {
 }
 
 uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got) {
-    const bool waits = change_phase(running, waiting_in_read);
+    const bool waits = change_state(interrupt::running, interrupt::waiting_in_read);
     if (!waits) act_on_interrupt();  // an interrupt noticed since the layer last looked
     DWORD count = 0;
     DWORD error = ReadFile(as_windows(from), buffer, size, &count, nullptr) ? 0 : GetLastError();
@@ -79,7 +75,7 @@ uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got) {
         error = 0;                        // else the read is the end of the input
     }
     // The control handler took the exit path while the read waited: it alone goes on.
-    if (waits && !change_phase(waiting_in_read, running)) {
+    if (waits && !change_state(interrupt::waiting_in_read, interrupt::running)) {
         for (;;) Sleep(INFINITE);
     }
     *got = count;
@@ -107,10 +103,10 @@ void install_handlers(const handlers& to_call, unsigned interrupt_events) {
 void hand_interrupt_events_to(void (*noticed)()) { interrupt_events_handed_to = noticed; }
 
 void act_on_interrupt() {
-    if (current_phase == interrupt_noticed) layer_handlers.interrupt();
+    if (current_state == interrupt::noticed) layer_handlers.interrupt();
 }
 
-void begin_exit() { InterlockedExchange(&current_phase, exit_begun); }
+void begin_exit() { InterlockedExchange(&current_state, interrupt::exit_begun); }
 
 void exit_process(uint32_t status) { ExitProcess(status); }
 

@@ -8,13 +8,10 @@
 // nothing from a system header, so the layers above stay free of them.
 //
 // The control handler runs on a thread of its own, while the main thread goes on. The two agree
-// through one word, changed only by interlocked operations:
-// - while the main thread runs, the handler only notes the event (and sets the layer's flag), and
-//   the layer acts on it at its next operation;
-// - while the main thread waits in ReadFile, the handler takes the exit path itself, so a read that
-//   would wait for ever ends at once; the main thread, should its read return meanwhile, sees that
-//   the handler has taken over and stops there for good, so only one thread ever runs the layer;
-// - once the exit path has begun, a control event changes nothing.
+// through one word, the run's state in the interrupt protocol
+// (console/common/interrupt_protocol.h), changed only by interlocked operations. A main thread
+// whose read returns after the handler has acted on an interrupt (waiting_in_read to acted_on)
+// stops there for good, so only one thread ever runs the layer.
 #pragma once
 
 #include <stdint.h>
@@ -57,7 +54,7 @@ struct handlers {
     void (*fault)(uint32_t exception_code, uintptr_t place);
     // Where the control handler records an interrupt that it cannot act on at once: the layer's
     // own flag, which its operations may read (a load, not a call) before act_on_interrupt.
-    volatile int* noticed;
+    volatile int* interrupt_noticed;
 };
 
 // The unhandled-exception filter, and the control handler for the chosen events.

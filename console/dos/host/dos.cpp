@@ -10,7 +10,7 @@
 #include "console/dos/host/dos_vectors.h"
 #include "console/dos/host/host.h"
 
-// Set by the start-up code in dos_entry.S.
+// Set by the DOS entry in dos_entry.S.
 extern "C" uint16_t dos_psp_segment;
 uint16_t dos_psp_segment;
 
@@ -28,18 +28,13 @@ struct far_address {
     uint16_t segment;
 };
 
-// The vectors that start-up records and the exit path puts back: the division fault, the
-// non-maskable interrupt, Ctrl-Break, DOS itself, Ctrl-C, the critical error, the floating-point
-// emulator's 34h to 3Fh, and the coprocessor's error.
-constexpr uint8_t saved_vector_numbers[] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34,
-                                            0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B,
-                                            0x3C, 0x3D, 0x3E, 0x3F, 0x75};
-constexpr unsigned saved_vector_count = sizeof saved_vector_numbers;
-static_assert(saved_vector_count == 19);
-
-far_address saved_vectors[saved_vector_count];
+// The handlers that the saved vectors held at start-up.
+far_address saved_handlers[saved_vector_count];
 bool handlers_installed;
-events layer_events;
+handlers layer_handlers;
+// The interrupt protocol's states as DOS keeps them (interrupt_protocol.h): DOS raises interrupt
+// 23h only inside a call of the program, so two flags and the layer's interrupt_noticed tell them
+// apart, with no word that two threads share.
 bool waiting_in_read;
 bool exit_begun;
 
@@ -95,7 +90,7 @@ void install_entry(uint8_t number, void (*entry)()) {
     set_vector(number, {code_offset(entry), code_segment()});
 }
 
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     // A keyboard interrupt during this call ends the program from inside it.
@@ -110,7 +105,7 @@ uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
 // short (none of the bytes waits).
 uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written) {
     uint16_t result = transfer(0x4000, handle, data_offset(buffer), size, written);
-    return result == 0 && interrupt_waiting ? cut_short_by_interrupt : result;
+    return result == 0 && interrupt_noticed ? cut_short_by_interrupt : result;
 }
 
 // Function 4400h: bit 7 of the device information word is set for a character device. A handle
@@ -129,10 +124,10 @@ code_place place_of(uintptr_t code_address) {
             static_cast<uint16_t>(code_address)};
 }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
     for (unsigned i = 0; i < saved_vector_count; ++i)
-        saved_vectors[i] = get_vector(saved_vector_numbers[i]);
+        saved_handlers[i] = get_vector(saved_vectors[i]);
     handlers_installed = true;
     const uint16_t code = code_segment();
     set_vector(0x00, {code_offset(dos_division_fault_entry), code});
@@ -145,13 +140,13 @@ void restore_handlers() {
     if (!handlers_installed) return;
     handlers_installed = false;
     for (unsigned i = 0; i < saved_vector_count; ++i)
-        set_vector(saved_vector_numbers[i], saved_vectors[i]);
+        set_vector(saved_vectors[i], saved_handlers[i]);
 }
 
 void act_on_interrupt() {
-    if (interrupt_waiting && !exit_begun) {
-        interrupt_waiting = 0;
-        layer_events.interrupt();
+    if (interrupt_noticed && !exit_begun) {
+        interrupt_noticed = 0;
+        layer_handlers.interrupt();
     }
 }
 
@@ -179,7 +174,7 @@ void exit_process(uint8_t status) {
 
 // Called by the stubs in dos_entry.S, on the program's data segment and stack.
 extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
-    dos::host::layer_events.division_fault(place);
+    dos::host::layer_handlers.division_fault(place);
     __builtin_unreachable();
 }
 
@@ -190,6 +185,6 @@ extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
 extern "C" void dos_on_keyboard_interrupt() {
     using namespace dos::host;
     if (exit_begun) return;  // the exit path finishes as it is
-    if (waiting_in_read) layer_events.interrupt();
-    interrupt_waiting = 1;
+    if (waiting_in_read) layer_handlers.interrupt();
+    interrupt_noticed = 1;
 }

@@ -6,6 +6,7 @@
 // finds DS and ES as the interrupted code left them: so each stub loads them from
 // dos_data_segment, a word kept in the code segment, where CS reaches it from anywhere. The word
 // is global, for the entry stubs of other parts of the program (dos_vectors.h).
+#include "console/common/run_time_errors.h"
 #include "console/dos/host/dos_frames.h"
 
         .code16
@@ -30,7 +31,7 @@ _start:
         xor     %al, %al
         rep stosb
         mov     %dx, dos_psp_segment
-        calll   main                    // the layer's entry, which never returns
+        calll   main                    // entry.cpp's, which never returns
 
         .globl dos_data_segment
 dos_data_segment:
@@ -74,13 +75,14 @@ dos_keyboard_interrupt_entry:
 
 // Interrupt 24h, the critical device error, raised on the program's stack inside its interrupt
 // 21h call (the frame of dos_frames.h). Asks nothing: function 54h puts DOS's state in order, and
-// the handler returns straight to the program, past DOS, as if that call had failed with
-// 150 + the low 5 bits of the critical-error code (the low byte of DI).
+// the handler returns straight to the program, past DOS, as if that call had failed with the
+// critical error's run-time error: 150 + the low 5 bits of the critical-error code (the low byte
+// of DI).
         .globl dos_critical_error_entry
 dos_critical_error_entry:
         add     $DOS_CRITICAL_ERROR_INTO_DOS_SIZE, %sp
         and     $0x1F, %di
-        add     $150, %di
+        add     $RUN_TIME_ERROR_CRITICAL_FIRST, %di
         mov     $0x54, %ah
         int     $0x21
         mov     %sp, %bp

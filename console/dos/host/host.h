@@ -7,33 +7,23 @@
 // Failures come back as DOS error numbers (0 means success), the numbers that land in
 // `io_result`, so that every implementation reports in the same terms.
 //
-// The keyboard interrupt, on every system:
-// - The system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the host's
-//   handler, which never acts at a moment the layer could not stand.
-// - While the layer waits in a read, the handler takes the exit path itself (events::interrupt),
-//   so that a read that would wait for ever ends at once: the read touches no output state.
-// - While the layer waits in a write, the write ends with what it took, and the layer acts on the
-//   interrupt when the write returns.
-// - At any other moment the handler only sets interrupt_waiting; every operation of the layer
-//   reads that flag (a load, not a call) and calls act_on_interrupt when it is set.
-// - Once the exit path has begun (begin_exit), a further interrupt changes nothing.
+// The keyboard interrupt follows the protocol of console/common/interrupt_protocol.h on every
+// system: the system's notice (DOS's interrupt 23h, a console control event, SIGINT) runs the
+// implementation's handler; interrupt_noticed is the layer's flag of a noticed interrupt,
+// act_on_interrupt acts on it, begin_exit begins the exit path, and a write that the interrupt
+// cuts short returns cut_short_by_interrupt.
 #pragma once
 
 #include <stdint.h>
 
+#include "console/common/run_time_errors.h"
 #include "console/dos/code_place.h"
 
 namespace dos::host {
 
-// The DOS error numbers by which a host on another system names its failures.
-namespace error {
-constexpr uint16_t access_denied = 5;
-constexpr uint16_t invalid_handle = 6;
-constexpr uint16_t disk_full = 101;        // a file or pipe took fewer bytes than it was given
-constexpr uint16_t write_fault = 160;      // critical error 0Ah
-constexpr uint16_t read_fault = 161;       // critical error 0Bh
-constexpr uint16_t general_failure = 162;  // critical error 0Ch
-}  // namespace error
+// A host on another system names its failures by the DOS error numbers of the same meaning, which
+// are the run-time errors that they end a run with.
+namespace run_time_error = common::run_time_error;
 
 // One read of up to size bytes; *got is 0 at the end of the input. A typed line from the console
 // arrives with its CR LF, as DOS delivers it.
@@ -55,7 +45,7 @@ bool is_char_device(uint16_t handle);
 // system loaded the program.
 code_place place_of(uintptr_t code_address);
 
-struct events {
+struct handlers {
     // The keyboard interrupt is acted on; does not return.
     void (*interrupt)();
     // A division fault at the faulting instruction; does not return.
@@ -63,7 +53,7 @@ struct events {
 };
 
 // Records the handlers that the layer's own replace, then installs the layer's.
-void install_handlers(const events& to_call);
+void install_handlers(const handlers& to_call);
 
 // Puts back every handler that install_handlers recorded, also any that other code installed
 // meanwhile; on the exit path, after the output is handed on and before the report.
@@ -71,7 +61,7 @@ void restore_handlers();
 
 // Nonzero while a keyboard interrupt that arrived when the layer was not waiting in a read waits
 // to be acted on.
-extern volatile int interrupt_waiting;
+extern volatile int interrupt_noticed;
 
 // Acts on a keyboard interrupt that arrived while the layer was not waiting.
 [[gnu::cold]] void act_on_interrupt();

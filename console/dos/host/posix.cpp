@@ -15,18 +15,18 @@ namespace px = common::posix;
 // The numbers that a failed read and a failed write share; 0 for any other failure.
 uint16_t handle_error(int error) {
     switch (error) {
-        case EBADF: return error::invalid_handle;
+        case EBADF: return run_time_error::invalid_handle;
         case EACCES:
         case EPERM:
-        case EISDIR: return error::access_denied;
-        case EIO: return error::general_failure;
+        case EISDIR: return run_time_error::access_denied;
+        case EIO: return run_time_error::general_failure;
         default: return 0;
     }
 }
 
 uint16_t read_error(int error) {
     uint16_t number = handle_error(error);
-    return number != 0 ? number : error::read_fault;
+    return number != 0 ? number : run_time_error::read_fault;
 }
 
 // A full or closed file or pipe is the disk-full case; a character device that fails (/dev/full
@@ -35,8 +35,8 @@ uint16_t write_error(int fd, int error) {
     uint16_t number = handle_error(error);
     if (number != 0) return number;
     if (error == ENOSPC || error == EFBIG || error == EDQUOT || error == EPIPE)
-        return px::is_char_device(fd) ? error::write_fault : error::disk_full;
-    return error::write_fault;
+        return px::is_char_device(fd) ? run_time_error::write_fault : run_time_error::disk_full;
+    return run_time_error::write_fault;
 }
 
 // A Linux terminal in canonical mode ends a typed line with LF alone, where the DOS console
@@ -61,13 +61,13 @@ bool on_terminal(uint16_t handle) {
     return state.test == terminal_test::terminal;
 }
 
-events layer_events;
+handlers layer_handlers;
 
-void on_fault(const px::fault_info& fault) { layer_events.division_fault(fault.pc); }
+void on_fault(const px::fault_info& fault) { layer_handlers.division_fault(fault.pc); }
 
 }  // namespace
 
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     constexpr uint8_t cr = 13, lf = 10;
@@ -110,9 +110,9 @@ code_place place_of(uintptr_t code_address) {
 
 // SIGFPE only (and the trap before a division by zero, where the build puts one): every
 // arithmetic fault of these programs is the division fault.
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting}, px::fault_arithmetic,
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed}, px::fault_arithmetic,
                         /*alternate_stack=*/false);
 }
 

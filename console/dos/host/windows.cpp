@@ -15,13 +15,12 @@ namespace {
 namespace win = common::windows;
 
 // The numbers that a failed read and a failed write share; 0 for any other failure. Windows
-// codes 19 to 31 are DOS's critical errors, whose run-time errors are 150 and up (21, not ready,
-// is 152; 31, general failure, is 162).
+// codes 19 to 31 are DOS's critical errors.
 uint16_t handle_error(DWORD code) {
     if (code == ERROR_ACCESS_DENIED || code == ERROR_INVALID_HANDLE)
         return static_cast<uint16_t>(code);
-    if (code >= ERROR_WRITE_PROTECT && code <= ERROR_GEN_FAILURE)
-        return static_cast<uint16_t>(150 + (code - ERROR_WRITE_PROTECT));
+    if (run_time_error::is_critical_system_code(code))
+        return run_time_error::of_critical_system_code(code);
     return 0;
 }
 
@@ -31,7 +30,7 @@ win::handle standard_handle(uint16_t handle) {
                                               : win::standard::error);
 }
 
-events layer_events;
+handlers layer_handlers;
 
 // The division fault is every arithmetic exception of the processor, as SIGFPE is on Linux (a
 // quotient too wide for its register is EXCEPTION_INT_OVERFLOW there).
@@ -52,18 +51,18 @@ bool is_division_fault(DWORD code) {
 
 // Any other exception is left to the system.
 void on_fault(uint32_t code, uintptr_t place) {
-    if (is_division_fault(code)) layer_events.division_fault(place);
+    if (is_division_fault(code)) layer_handlers.division_fault(place);
 }
 
 }  // namespace
 
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 // A pipe whose writer has gone is the end of the input.
 uint16_t read_error(uint32_t code) {
     if (code == 0 || code == ERROR_BROKEN_PIPE) return 0;
     uint16_t number = handle_error(code);
-    return number != 0 ? number : error::read_fault;
+    return number != 0 ? number : run_time_error::read_fault;
 }
 
 // A full disk and a pipe with no reader are the disk-full case, as a file or pipe that takes
@@ -75,8 +74,8 @@ uint16_t write_error(uint32_t code) {
     if (number != 0) return number;
     if (code == ERROR_HANDLE_DISK_FULL || code == ERROR_DISK_FULL || code == ERROR_BROKEN_PIPE ||
         code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED)
-        return error::disk_full;
-    return error::write_fault;
+        return run_time_error::disk_full;
+    return run_time_error::write_fault;
 }
 
 // The console's line mode already delivers a typed line with its CR LF.
@@ -93,7 +92,7 @@ uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* 
     uint32_t count = 0;
     uint32_t code = win::write(standard_handle(handle), buffer, size, &count);
     *written = static_cast<uint16_t>(count);
-    if (interrupt_waiting) act_on_interrupt();
+    if (interrupt_noticed) act_on_interrupt();
     return write_error(code);
 }
 
@@ -103,9 +102,9 @@ code_place place_of(uintptr_t code_address) {
     return place_in_image(code_address - win::image_base());
 }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    win::install_handlers({to_call.interrupt, on_fault, &interrupt_waiting},
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    win::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed},
                           win::control_c | win::control_break);
 }
 

@@ -7,7 +7,12 @@
 
 #include <stdint.h>
 
+#include "console/common/run_time_errors.h"
+
 namespace win32::host {
+
+// The fault table gives the run-time errors of faults.
+namespace run_time_error = common::run_time_error;
 
 using handle = intptr_t;
 
@@ -35,7 +40,7 @@ bool is_char_device(handle h);
 // Code addresses are reported as offsets from this address.
 uintptr_t image_base();
 
-struct events {
+struct handlers {
     // The console control-C event is acted on; does not return.
     void (*interrupt)();
     // A processor or system fault at place, already turned into its run-time error number;
@@ -44,7 +49,7 @@ struct events {
 };
 
 // The unhandled-fault filter and the control-C handler.
-void install_handlers(const events& to_call);
+void install_handlers(const handlers& to_call);
 
 // Acts on a control-C event that arrived while the layer was not waiting.
 void act_on_interrupt();

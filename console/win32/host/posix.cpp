@@ -13,10 +13,10 @@ namespace {
 
 namespace px = common::posix;
 
-events layer_events;
+handlers layer_handlers;
 
 // A control-C event that arrived while the layer was not waiting in a read.
-volatile int interrupt_waiting;
+volatile int interrupt_noticed;
 
 // Windows codes of the same meaning as the errno values of a failed call.
 constexpr uint32_t error_invalid_handle = 6;
@@ -39,27 +39,28 @@ uint32_t windows_error(int error) {
 uint16_t fault_error(const px::fault_info& fault) {
     if (fault.signal == SIGFPE) {
         switch (fault.code) {
-            case FPE_INTOVF: return 215;
-            case FPE_FLTOVF: return 205;
-            case FPE_FLTUND: return 206;
+            case FPE_INTOVF: return run_time_error::arithmetic_overflow;
+            case FPE_FLTOVF: return run_time_error::float_overflow;
+            case FPE_FLTUND: return run_time_error::float_underflow;
             case FPE_FLTRES:
             case FPE_FLTINV:
-            case FPE_FLTSUB: return 207;
-            default: return 200;  // FPE_INTDIV, FPE_FLTDIV and any other
+            case FPE_FLTSUB: return run_time_error::float_invalid;
+            // FPE_INTDIV, FPE_FLTDIV and any other
+            default: return run_time_error::division_by_zero;
         }
     }
     // The trap that the build puts before an integer division by zero where the processor's
     // division does not trap (only such builds catch SIGTRAP).
-    if (fault.signal == SIGTRAP) return 200;
+    if (fault.signal == SIGTRAP) return run_time_error::division_by_zero;
     // A segmentation fault close to the stack pointer is the stack running into its guard page.
     constexpr uintptr_t near_stack = 64 * 1024;
     if (fault.signal == SIGSEGV && fault.address + near_stack >= fault.sp &&
         fault.address <= fault.sp + near_stack)
-        return 202;
-    return 216;
+        return run_time_error::stack_overflow;
+    return run_time_error::protection_fault;
 }
 
-void on_fault(const px::fault_info& fault) { layer_events.fault(fault_error(fault), fault.pc); }
+void on_fault(const px::fault_info& fault) { layer_handlers.fault(fault_error(fault), fault.pc); }
 
 }  // namespace
 
@@ -84,9 +85,9 @@ bool is_char_device(handle h) { return px::is_char_device(static_cast<int>(h)); 
 
 uintptr_t image_base() { return px::image_base(); }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_waiting},
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
+    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed},
                         px::fault_arithmetic | px::fault_memory,
                         /*alternate_stack=*/true);
 }

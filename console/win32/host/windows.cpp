@@ -14,7 +14,7 @@ namespace {
 
 namespace win = common::windows;
 
-events layer_events;
+handlers layer_handlers;
 
 // The layer looks at every operation through act_on_interrupt, so this flag is only written.
 volatile int interrupt_noticed;
@@ -23,25 +23,27 @@ volatile int interrupt_noticed;
 uint16_t fault_error(DWORD code) {
     switch (code) {
         case EXCEPTION_INT_DIVIDE_BY_ZERO:
-        case EXCEPTION_FLT_DIVIDE_BY_ZERO: return 200;
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return 201;
-        case EXCEPTION_STACK_OVERFLOW: return 202;
-        case EXCEPTION_FLT_OVERFLOW: return 205;
+        case EXCEPTION_FLT_DIVIDE_BY_ZERO: return run_time_error::division_by_zero;
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return run_time_error::range_check;
+        case EXCEPTION_STACK_OVERFLOW: return run_time_error::stack_overflow;
+        case EXCEPTION_FLT_OVERFLOW: return run_time_error::float_overflow;
         case EXCEPTION_FLT_UNDERFLOW:
-        case EXCEPTION_FLT_DENORMAL_OPERAND: return 206;
+        case EXCEPTION_FLT_DENORMAL_OPERAND: return run_time_error::float_underflow;
         case EXCEPTION_FLT_INEXACT_RESULT:
         case EXCEPTION_FLT_INVALID_OPERATION:
-        case EXCEPTION_FLT_STACK_CHECK: return 207;
-        case EXCEPTION_INT_OVERFLOW: return 215;
+        case EXCEPTION_FLT_STACK_CHECK: return run_time_error::float_invalid;
+        case EXCEPTION_INT_OVERFLOW: return run_time_error::arithmetic_overflow;
         case EXCEPTION_ACCESS_VIOLATION:
-        case EXCEPTION_ILLEGAL_INSTRUCTION: return 216;
-        case EXCEPTION_PRIV_INSTRUCTION: return 218;
-        default: return (code >> 30) == 3 ? 217 : 255;  // STATUS_CONTROL_C_EXIT is one of these
+        case EXCEPTION_ILLEGAL_INSTRUCTION: return run_time_error::protection_fault;
+        case EXCEPTION_PRIV_INSTRUCTION: return run_time_error::privileged_instruction;
+        // STATUS_CONTROL_C_EXIT is one of error severity.
+        default:
+            return (code >> 30) == 3 ? run_time_error::control_c : run_time_error::other_exception;
     }
 }
 
 // Every exception is reported: the layer's fault call ends the process.
-void on_fault(uint32_t code, uintptr_t place) { layer_events.fault(fault_error(code), place); }
+void on_fault(uint32_t code, uintptr_t place) { layer_handlers.fault(fault_error(code), place); }
 
 win::handle as_windows(handle h) { return reinterpret_cast<win::handle>(h); }
 
@@ -66,8 +68,8 @@ bool is_char_device(handle h) { return win::is_char_device(as_windows(h)); }
 
 uintptr_t image_base() { return win::image_base(); }
 
-void install_handlers(const events& to_call) {
-    layer_events = to_call;
+void install_handlers(const handlers& to_call) {
+    layer_handlers = to_call;
     win::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed}, win::control_c);
 }
 

@@ -2,7 +2,7 @@
 // is pressed: on whatever stack and with whatever DS the interrupted code had, the program's own
 // or another's. It only sets the flag that the screen layer looks at (screen_bios.cpp). It finds
 // the program's data segment through dos_data_segment, the word in the code segment that the
-// start-up code fills (dos_vectors.h), and needs no stack of its own: it takes two bytes of the
+// DOS entry fills (dos_vectors.h), and needs no stack of its own: it takes two bytes of the
 // interrupted stack, as the interrupt itself took six.
         .code16
 

@@ -90,7 +90,7 @@ void install_handlers() {
 }
 
 void set_program_mode() {
-    settings_recorded = 1;  // read by open_terminal
+    settings_recorded = 1;  // read by restore_settings
     struct termios mode = recorded;
     // Bytes arrive as typed: no CR/LF translation, no stripping of the eighth bit; a break
     // condition is SIGINT.

@@ -46,8 +46,8 @@ void set_word(uint32_t& reg, uint16_t value) { reg = (reg & 0xFFFF0000u) | value
 
 uint32_t vectors_not_back() {
     uint32_t not_back = 0;
-    for (int i = 0; i < watched_count; ++i)
-        if (vector(watched_vectors[i]) != record.vectors_before[i]) not_back |= 1u << i;
+    for (unsigned i = 0; i < saved_vector_count; ++i)
+        if (vector(saved_vectors[i]) != record.vectors_before[i]) not_back |= 1u << i;
     return not_back;
 }
 
@@ -151,7 +151,8 @@ bool same_registers(const hook_frame& a, const hook_frame& b) {
 void begin_case() {
     record = case_record{};
     record.critical_answer = -1;
-    for (int i = 0; i < watched_count; ++i) record.vectors_before[i] = vector(watched_vectors[i]);
+    for (unsigned i = 0; i < saved_vector_count; ++i)
+        record.vectors_before[i] = vector(saved_vectors[i]);
 }
 
 extern "C" hook_action hook_21h_called(hook_frame* frame) {

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "console/dos/host/dos_vectors.h"
+
 // The caller's registers as hooks.S pushes them on the hook stack, lowest address first.
 struct hook_frame {
     uint32_t flags;  // the runner's own at the entry; after a DOS call, DOS's
@@ -24,11 +26,9 @@ enum class fault : uint8_t {
     critical_error,   // at the program's next write, interrupt 24h with DOS's frame
 };
 
-// The nineteen vectors that a program must put back before its report.
-inline constexpr uint8_t watched_vectors[] = {0x00, 0x02, 0x1B, 0x21, 0x23, 0x24, 0x34,
-                                              0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B,
-                                              0x3C, 0x3D, 0x3E, 0x3F, 0x75};
-inline constexpr int watched_count = sizeof watched_vectors;
+// The nineteen vectors that a program must put back before its report: the ones its layer saves.
+using dos::host::saved_vector_count;
+using dos::host::saved_vectors;
 
 // Bytes filled in below a program's stack before it starts; untouched ones are still this.
 inline constexpr uint16_t stack_pattern = 0xA55A;
@@ -40,7 +40,7 @@ inline constexpr int max_handler_calls = 16;
 
 // Everything seen of one case.
 struct case_record {
-    uint32_t vectors_before[watched_count];
+    uint32_t vectors_before[saved_vector_count];
     uint8_t output[output_room];  // what DOS took on handle 1 (40h) and the 06h characters
     uint16_t output_length;
     bool output_overflow;
@@ -49,9 +49,9 @@ struct case_record {
     uint8_t vector_sets[max_vector_sets];  // AL of every 25h call, in order
     uint16_t vector_set_count;
     uint16_t report_calls;   // 06h output calls
-    uint16_t early_reports;  // of those, made while a watched vector was not back
+    uint16_t early_reports;  // of those, made while a saved vector was not back
     bool exit_seen;          // the 4Ch call came
-    uint32_t not_back_at_exit;  // bit i: watched_vectors[i] differed at the 4Ch call
+    uint32_t not_back_at_exit;  // bit i: saved_vectors[i] differed at the 4Ch call
     uint8_t exit_code;          // AL of the 4Ch call
     bool stack_scanned;
     uint16_t stack_touched;     // the lowest stack offset not holding the pattern at 4Ch
@@ -87,7 +87,7 @@ struct case_setup {
 extern case_record record;
 extern case_setup setup;
 
-// Starts a case: the record cleared, the watched vectors recorded as they are now.
+// Starts a case: the record cleared, the saved vectors recorded as they are now.
 void begin_case();
 
 // The keys for the console (hooks.S reads them): each the word that interrupt 16h function 00h

@@ -6,7 +6,8 @@
 //           interrupt 16h function 00h returns; FFFFh is Ctrl-Break); <NAME#KEYS: standard input
 //           from NAME and the keyboard typed with KEYS's key words (a program that reads the
 //           keyboard itself); -: standard input closed
-//   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created
+//   OUTPUT  >NAME: standard output to NAME (a file, CON or NUL), created; -: standard output
+//           closed
 //   FAULT   -, ctrl-c (at the next read), ctrl-c-write (as the next write on handle 1 starts),
 //           critical=CODE (at the next write on handle 1), report-kept (the report's characters
 //           kept by the runner, not handed to DOS), or device=HHHH (function 4400h on handle 1
@@ -157,7 +158,7 @@ const uint8_t empty_fcb[37] = {};
 
 // Runs the program with 4B00h; its status word from 4Dh (AL the exit code, AH how it ended), or
 // -1 when DOS could not start it. The call goes to DOS past the runner's hook, so the vectors that
-// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not watched).
+// begin_case recorded are the program's starting ones (DOS sets only 22h, which is not saved).
 int32_t run_program(const char* program) {
     const uint16_t segment = data_segment();
     exec_parameters parameters{0,       offset_of(empty_tail), segment, offset_of(empty_fcb),
@@ -205,10 +206,10 @@ void write_result(uint16_t results, uint16_t index, int32_t status) {
     put_decimal(record.report_calls);
     put(" early_reports=");
     put_decimal(record.early_reports);
-    uint8_t not_back[watched_count];
+    uint8_t not_back[saved_vector_count];
     uint16_t not_back_count = 0;
-    for (int i = 0; i < watched_count; ++i)
-        if ((record.not_back_at_exit >> i & 1) != 0) not_back[not_back_count++] = watched_vectors[i];
+    for (unsigned i = 0; i < saved_vector_count; ++i)
+        if ((record.not_back_at_exit >> i & 1) != 0) not_back[not_back_count++] = saved_vectors[i];
     put_byte_list(" not_back=", not_back, not_back_count);
     put(" stack_touched=");
     if (record.stack_scanned) put_hex_word(record.stack_touched); else put("-");
@@ -296,6 +297,10 @@ bool prepare_case(const case_line& line) {
         return false;
     }
     if (key_words != nullptr && !read_key_words(key_words)) return false;
+    if (same_text(line.output, "-")) {
+        service(0x3E00, 1);  // put back after the case, as after a redirection
+        return true;
+    }
     return line.output[0] == '>' && redirect(1, line.output + 1, true);
 }
 

@@ -8,9 +8,10 @@ namespace {
 constexpr uint32_t longest_text = 255;
 constexpr int end_of_input = -1;
 
-// The current byte, filling the buffer only when the last byte has been taken (so nothing is
-// waited for ahead of need). A fill that delivers nothing is the end of the input.
-int current_byte(text_stream& stream) {
+// The next unread byte, without taking it, filling the buffer only when the last byte has been
+// taken (so nothing is waited for ahead of need). A fill that delivers nothing is the end of the
+// input.
+int peek_byte(text_stream& stream) {
     if (stream.position >= stream.end) {
         stream.transfer(stream);
         if (stream.end == 0) return end_of_input;
@@ -24,19 +25,20 @@ int64_t read_number(text_stream& stream) {
     enter_placed_operation();
     if (io_result != 0) return 0;
     if (stream.mode != stream_mode::input) {
-        io_result = stream.mode == stream_mode::output ? 104 : 103;
+        io_result = stream.mode == stream_mode::output ? run_time_error::stream_not_input
+                                                       : run_time_error::stream_closed;
         return 0;
     }
 
     uint8_t text[longest_text];
     uint32_t length = 0;
-    int c = current_byte(stream);
+    int c = peek_byte(stream);
     // At the end of the input or at byte 26 the text stays empty: that is no number at all.
     if (c != end_of_input && c != 26) {
         // Blanks (every byte up to 32 but 26) are passed over, line ends included.
         while (c != end_of_input && c != 26 && c <= 32) {
             ++stream.position;
-            c = current_byte(stream);
+            c = peek_byte(stream);
         }
         // Only blanks before the end of the input: the number 0, and no error.
         if (c == end_of_input) return 0;
@@ -45,13 +47,13 @@ int64_t read_number(text_stream& stream) {
             text[length++] = static_cast<uint8_t>(c);
             ++stream.position;
             if (length == longest_text) break;
-            c = current_byte(stream);
+            c = peek_byte(stream);
         }
     }
 
     converted_number number = convert_number(text, length);
     if (!number.valid) {
-        io_result = 106;
+        io_result = run_time_error::invalid_number;
         return 0;
     }
     return number.value;
