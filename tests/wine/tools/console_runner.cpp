@@ -63,6 +63,7 @@ constexpr int not_made = 2;
 using runner::command_line;
 using runner::fail;
 using runner::inherited;
+using runner::standard_handles;
 
 void write_all(HANDLE to, const std::string& bytes) { runner::write_all(to, bytes.data(), bytes.size()); }
 
@@ -316,12 +317,7 @@ int run_with_keys(int argc, char** argv) {
     const console_state before = state_of(input, output);
 
     HANDLE output_file = nullptr;
-    STARTUPINFOA start = {};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = input;
-    start.hStdOutput = output;
-    start.hStdError = output;
+    STARTUPINFOA start = standard_handles(input, output, output);
     if (streams == "output") start.hStdOutput = output_file = stream_file("");
     else if (streams == "input") start.hStdInput = stream_file("5\r\n");
     else if (streams != "console") {

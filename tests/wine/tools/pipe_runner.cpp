@@ -28,6 +28,7 @@ namespace {
 using runner::command_line;
 using runner::fail;
 using runner::inherited;
+using runner::standard_handles;
 using runner::write_all;
 
 // A pipe whose end for the program is inherited and whose end for the runner is not.
@@ -100,12 +101,7 @@ int main(int argc, char** argv) {
                          TRUE, DUPLICATE_SAME_ACCESS))
         fail("DuplicateHandle of standard error");
 
-    STARTUPINFOA start = {};
-    start.cb = sizeof start;
-    start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = input_reader;
-    start.hStdOutput = output_writer;
-    start.hStdError = inherited_error;
+    STARTUPINFOA start = standard_handles(input_reader, output_writer, inherited_error);
     PROCESS_INFORMATION process = {};
     std::string line = command_line(argc - 3, argv + 3);
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,

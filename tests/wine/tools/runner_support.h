@@ -32,6 +32,17 @@ inline void write_all(HANDLE to, const char* bytes, size_t size) {
     }
 }
 
+// The start-up record of a program given these three handles as its standard handles.
+inline STARTUPINFOA standard_handles(HANDLE input, HANDLE output, HANDLE error) {
+    STARTUPINFOA start = {};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = input;
+    start.hStdOutput = output;
+    start.hStdError = error;
+    return start;
+}
+
 // Each argument in quotes: no argument of the tests holds a quote.
 inline std::string command_line(int count, char** words) {
     std::string line;
