@@ -150,6 +150,17 @@ void expect_console_put_back(const console_report& r) {
     EXPECT_TRUE(same_twice(r.cursor_shapes)) << "cursor shape before, after: " << r.cursor_shapes;
 }
 
+// How a run ended: its status, the window's text, where the cursor stands, and the console put
+// back as it was.
+void expect_run(const console_report& r, int status, const std::vector<std::string>& text, int cursor_row,
+                int cursor_column) {
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(shown(r.text), shown(text));
+    EXPECT_EQ(r.cursor_row, cursor_row);
+    EXPECT_EQ(r.cursor_column, cursor_column);
+    expect_console_put_back(r);
+}
+
 #define REQUIRE_NTABLE_UNDER_WINE(build)                               \
     do {                                                               \
         REQUIRE_TOOL(wine::windows_fixture(build, "console_runner"));    \
@@ -172,15 +183,12 @@ TEST_P(ntable_under_wine, the_screens_of_the_shared_table) {
         const console_report r = run_in_console(build, {.keys = "{=1,3}" + runner_keys(row.keys)});
         ASSERT_EQ(r.columns, 80);
         ASSERT_EQ(r.rows, 25);
-        EXPECT_EQ(r.status, row.status);
         std::vector<std::string> expected = whole_window(row.rows, 25);
         // A report's place stands as shown where the row matches, so that only the rows that
         // differ show in a failure.
         for (size_t i = 0; i < expected.size() && i < r.text.size(); ++i)
             if (ntable_tests::row_matches(expected[i], r.text[i])) expected[i] = r.text[i];
-        EXPECT_EQ(shown(r.text), shown(expected));
-        EXPECT_EQ(r.cursor_row, row.row);
-        EXPECT_EQ(r.cursor_column, row.column);
+        expect_run(r, row.status, expected, row.row, row.column);
         // A report is written to standard output once the screen is put back: the console shows
         // it in its own text attribute.
         int report_cells = 0;
@@ -192,7 +200,6 @@ TEST_P(ntable_under_wine, the_screens_of_the_shared_table) {
             EXPECT_EQ(r.attributes[report_row].substr(0, in_text_attribute.size()), in_text_attribute);
         }
         EXPECT_EQ(r.cells_not_in(found_under_cursor), report_cells) << "cells not in " << found_under_cursor << "h";
-        expect_console_put_back(r);
     }
 }
 
@@ -201,12 +208,8 @@ TEST_P(ntable_under_wine, seven_and_enter_on_the_console_as_it_was) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
     const console_report r = run_in_console(build, {.screen = "as-is", .keys = "7{Enter}"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(shown(r.text), shown(whole_window({"N=7", "24"}, 25)));
-    EXPECT_EQ(r.cursor_row, 3);
-    EXPECT_EQ(r.cursor_column, 1);
+    expect_run(r, 0, whole_window({"N=7", "24"}, 25), 3, 1);
     EXPECT_EQ(r.cells_not_in("07"), 0);
-    expect_console_put_back(r);
 }
 
 // The window is the console's: the typed line wraps at its right edge, and an Enter on its last
@@ -236,14 +239,10 @@ TEST_P(ntable_under_wine, the_window_wraps_at_its_edge_and_scrolls_at_its_bottom
         const console_report r = run_in_console(build, {.columns = row.columns, .rows = row.rows, .keys = row.keys});
         ASSERT_EQ(r.columns, row.columns);
         ASSERT_EQ(r.rows, row.rows);
-        EXPECT_EQ(r.status, 0);
         std::vector<std::string> expected(static_cast<size_t>(row.rows));
         for (const auto& [at, text] : row.shown) expected[static_cast<size_t>(at - 1)] = text;
-        EXPECT_EQ(shown(r.text), shown(expected));
-        EXPECT_EQ(r.cursor_row, row.cursor_row);
-        EXPECT_EQ(r.cursor_column, 1);
+        expect_run(r, 0, expected, row.cursor_row, 1);
         EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
-        expect_console_put_back(r);
     }
 }
 
@@ -254,11 +253,7 @@ TEST_P(ntable_under_wine, characters_beyond_ascii_are_their_code_page_437_codes)
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
     const console_report r = run_in_console(build, {.keys = "7 {U+00E9}{U+2591} {Alt-224}{Alt-171} {U+20AC}{Enter}"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(shown(r.text), shown(whole_window({"N=7 \u00E9\u2591 \u03B1\u00BD ?", "24"}, 25)));
-    EXPECT_EQ(r.cursor_row, 3);
-    EXPECT_EQ(r.cursor_column, 1);
-    expect_console_put_back(r);
+    expect_run(r, 0, whole_window({"N=7 \u00E9\u2591 \u03B1\u00BD ?", "24"}, 25), 3, 1);
 }
 
 // A change of the window's size while the program waits is taken at the next key: the edge
@@ -282,11 +277,7 @@ TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {
         SCOPED_TRACE(row.name);
         const console_report r = run_in_console(build, {.columns = row.columns, .rows = row.rows, .keys = row.keys});
         ASSERT_EQ(r.rows, row.new_rows);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(shown(r.text), shown(whole_window(row.shown, row.new_rows)));
-        EXPECT_EQ(r.cursor_row, row.cursor_row);
-        EXPECT_EQ(r.cursor_column, 1);
-        expect_console_put_back(r);
+        expect_run(r, 0, whole_window(row.shown, row.new_rows), row.cursor_row, 1);
     }
 }
 
@@ -310,10 +301,7 @@ TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogu
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
         const console_report r = run_in_console(build, {.streams = row.streams, .keys = row.keys});
-        EXPECT_EQ(r.status, row.status);
-        EXPECT_EQ(shown(r.text), shown(whole_window(row.shown, 25)));
-        EXPECT_EQ(r.cursor_row, row.cursor_row);
-        EXPECT_EQ(r.cursor_column, 1);
+        expect_run(r, row.status, whole_window(row.shown, 25), row.cursor_row, 1);
         EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
         if (row.streams == "output") {
             std::string bytes;
@@ -327,7 +315,6 @@ TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogu
                 EXPECT_EQ(harness::escaped(bytes), "");
             }
         }
-        expect_console_put_back(r);
     }
 }
 

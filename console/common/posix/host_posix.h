@@ -37,8 +37,8 @@ enum fault_signals : unsigned {
 };
 
 // Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE and
-// SIGXFSZ, and the chosen fault handlers, on an alternate signal stack when asked (so that a stack overflow can
-// still be reported).
+// SIGXFSZ, and the chosen fault handlers, on an alternate signal stack when asked (so that a stack
+// overflow can still be reported).
 void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack);
 
 // Acts on a keyboard interrupt noticed while the layer was not waiting, unless the exit path has

@@ -18,6 +18,7 @@ namespace {
 HANDLE screen_buffer;  // CONOUT$
 HANDLE keyboard;       // CONIN$
 SMALL_RECT visible;    // the visible window, as last taken
+COORD cursor_at_start;  // where the text attribute is found
 uint8_t text_attribute;
 
 // What the run changes, recorded at the start and put back by end_screen.
@@ -112,16 +113,22 @@ void set_cursor(uint16_t row, uint16_t column) { SetConsoleCursorPosition(screen
 
 namespace screen::system {
 
-// Without a console both opens fail; the modes, the cursor's shape and the window are read here,
-// which also tells that the handles are the console's.
+// Without a console both opens fail; the modes, the cursor's shape, the window and the cursor's
+// place are read here, which also tells that the handles are the console's.
 bool open_screen() {
     const DWORD access = GENERIC_READ | GENERIC_WRITE;
     const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
     screen_buffer = CreateFileW(L"CONOUT$", access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
     keyboard = CreateFileW(L"CONIN$", access, sharing, nullptr, OPEN_EXISTING, 0, nullptr);
-    return GetConsoleMode(keyboard, &recorded_input_mode) &&
-           GetConsoleMode(screen_buffer, &recorded_output_mode) &&
-           GetConsoleCursorInfo(screen_buffer, &recorded_cursor) && read_window(visible);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleMode(keyboard, &recorded_input_mode) ||
+        !GetConsoleMode(screen_buffer, &recorded_output_mode) ||
+        !GetConsoleCursorInfo(screen_buffer, &recorded_cursor) ||
+        !GetConsoleScreenBufferInfo(screen_buffer, &info))
+        return false;
+    visible = info.srWindow;
+    cursor_at_start = info.dwCursorPosition;
+    return true;
 }
 
 // The cursor is shown for the typed line; the text attribute is the low 8 bits of the cell's
@@ -135,11 +142,9 @@ void start_watching() {
     CONSOLE_CURSOR_INFO shown = recorded_cursor;
     shown.bVisible = TRUE;
     SetConsoleCursorInfo(screen_buffer, &shown);
-    CONSOLE_SCREEN_BUFFER_INFO info;
     WORD under_cursor = 0;
     DWORD read = 0;
-    if (GetConsoleScreenBufferInfo(screen_buffer, &info))
-        ReadConsoleOutputAttribute(screen_buffer, &under_cursor, 1, info.dwCursorPosition, &read);
+    ReadConsoleOutputAttribute(screen_buffer, &under_cursor, 1, cursor_at_start, &read);
     text_attribute = static_cast<uint8_t>(under_cursor);
 }
 
