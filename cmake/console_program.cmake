@@ -11,10 +11,11 @@ target_compile_options(console_flags INTERFACE
   $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
-# A 64-bit ARM integer division by zero does not trap: it gives 0. There GCC puts a trap before
-# every integer division by zero, whose signal the layers report as the division fault (200) at
-# the trap's place; DAYSTEP_DIVISION_TRAP tells the layers' signal plumbing to catch it.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+# On ARM (64-bit and 32-bit), RISC-V and POWER an integer division by zero does not trap: it gives
+# a number and goes on. There GCC puts a trap before every integer division by zero, whose signal
+# the layers report as the division fault (200) at the trap's place; DAYSTEP_DIVISION_TRAP tells
+# the layers' signal plumbing to catch it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|armv7l|arm|riscv64|ppc64le)$")
   target_compile_options(console_flags INTERFACE
     -fsanitize=integer-divide-by-zero -fsanitize-undefined-trap-on-error)
   target_compile_definitions(console_flags INTERFACE DAYSTEP_DIVISION_TRAP)

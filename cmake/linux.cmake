@@ -1,8 +1,9 @@
 # Toolchain of the release programs: static, against musl, whose start-up costs next to nothing.
 # Where musl is not installed, the build falls back to a static glibc build and says so.
 #
-# For this machine by default; a cross build (aarch64-linux-musl.cmake) names the GNU target of its
-# compiler in DAYSTEP_GNU_TARGET and its musl target in DAYSTEP_MUSL_TARGET before including this.
+# For this machine by default; a cross build (cmake/linux-PROCESSOR.cmake) names the GNU target of
+# its compiler in DAYSTEP_GNU_TARGET, its Debian architecture in DAYSTEP_DEBIAN_ARCH and its musl
+# target in DAYSTEP_MUSL_TARGET before including this.
 if(DEFINED DAYSTEP_GNU_TARGET)
   set(CMAKE_C_COMPILER ${DAYSTEP_GNU_TARGET}-gcc)
   set(CMAKE_CXX_COMPILER ${DAYSTEP_GNU_TARGET}-g++)
