@@ -12,8 +12,8 @@
 #define FAULT_STACK_STORAGE alignas(16)
 #endif
 
-namespace common::posix {
+namespace common::linux {
 
 constexpr unsigned fault_stack_size = 32 * 1024;
 
-}  // namespace common::posix
+}  // namespace common::linux

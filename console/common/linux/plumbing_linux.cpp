@@ -1,9 +1,9 @@
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // register names in ucontext_t
 #endif
-#include "console/common/posix/host_posix.h"
+#include "console/common/linux/plumbing_linux.h"
 
-#include "console/common/posix/fault_stack.h"
+#include "console/common/linux/fault_stack.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 
 extern "C" const char __executable_start[];  // set by the linker at the first byte of the image
 
-namespace common::posix {
+namespace common::linux {
 namespace {
 
 // The layer's flag for a noticed interrupt is an int that a handler sets, as sig_atomic_t is.
@@ -219,4 +219,4 @@ uintptr_t image_base() { return reinterpret_cast<uintptr_t>(__executable_start);
 
 void exit_process(int status) { _exit(status); }
 
-}  // namespace common::posix
+}  // namespace common::linux

@@ -1,4 +1,4 @@
-// The POSIX plumbing that both console layers' Linux system interfaces share: retrying reads and
+// The Linux plumbing that both console layers' Linux system interfaces share: retrying reads and
 // writes on file descriptors, the device test, the image base, process exit, and the signal
 // handling that turns a keyboard interrupt or a processor fault into a call back into the layer.
 //
@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-namespace common::posix {
+namespace common::linux {
 
 // What a fault handler learns about the fault: the signal, its si_code, the faulting instruction,
 // the faulting data address and the stack pointer at the fault.
@@ -67,4 +67,4 @@ uintptr_t image_base();
 
 [[noreturn]] void exit_process(int status);
 
-}  // namespace common::posix
+}  // namespace common::linux

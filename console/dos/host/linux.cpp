@@ -5,12 +5,12 @@
 
 #include <errno.h>
 
-#include "console/common/posix/host_posix.h"
+#include "console/common/linux/plumbing_linux.h"
 
 namespace dos::host {
 namespace {
 
-namespace px = common::posix;
+namespace px = common::linux;
 
 // The numbers that a failed read and a failed write share; 0 for any other failure.
 uint16_t handle_error(int error) {

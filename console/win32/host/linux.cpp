@@ -6,12 +6,12 @@
 #include <errno.h>
 #include <signal.h>
 
-#include "console/common/posix/host_posix.h"
+#include "console/common/linux/plumbing_linux.h"
 
 namespace win32::host {
 namespace {
 
-namespace px = common::posix;
+namespace px = common::linux;
 
 handlers layer_handlers;
 

@@ -1,5 +1,5 @@
 // The controlling terminal, as the screen layer needs it: a thin interface whose one
-// implementation for POSIX systems sits beside it (terminal_posix.cpp); nothing else in the
+// implementation for Linux sits beside it (terminal_linux.cpp); nothing else in the
 // program includes a system header.
 #pragma once
 

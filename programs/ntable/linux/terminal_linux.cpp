@@ -1,8 +1,8 @@
-// The controlling terminal on a POSIX system: /dev/tty, termios, TIOCGWINSZ and signals.
+// The controlling terminal on Linux: /dev/tty, termios, TIOCGWINSZ and signals.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // ppoll
 #endif
-#include "programs/ntable/posix/terminal.h"
+#include "programs/ntable/linux/terminal.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/common/posix/fault_stack.h"
+#include "console/common/linux/fault_stack.h"
 
 namespace screen::terminal {
 namespace {
@@ -25,7 +25,7 @@ volatile sig_atomic_t break_notice;
 volatile sig_atomic_t size_change;
 
 // The stack of the fault handlers, which put the terminal back even when the stack ran out.
-FAULT_STACK_STORAGE unsigned char fault_stack[common::posix::fault_stack_size];
+FAULT_STACK_STORAGE unsigned char fault_stack[common::linux::fault_stack_size];
 
 // One record for every disposition, changed between the calls. A global, so that it starts out
 // zero (no signal masked) without being cleared.
