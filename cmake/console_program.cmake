@@ -34,6 +34,11 @@ function(add_console_program name layer)
   cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
   add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  # With no C library the project's own C start calls the entry: in the program itself, since
+  # nolibc's weak one would satisfy a reference from a library.
+  if(DAYSTEP_NOLIBC)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/console/common/linux/start.c)
+  endif()
   if(DAYSTEP_HOST STREQUAL "dos")
     if(arg_DOS_SIZE_LIMIT)
       dos_program(${name} SIZE_LIMIT ${arg_DOS_SIZE_LIMIT})  # cmake/dos/program.cmake

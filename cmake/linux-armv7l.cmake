@@ -4,7 +4,6 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(DAYSTEP_GNU_TARGET arm-linux-gnueabihf)
-set(DAYSTEP_MUSL_TARGET arm-linux-musleabihf)
 set(DAYSTEP_DEBIAN_ARCH armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/cross_root.cmake)
 daystep_cross_root(/usr/${DAYSTEP_GNU_TARGET})

@@ -4,7 +4,6 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(DAYSTEP_GNU_TARGET i686-linux-gnu)
-set(DAYSTEP_MUSL_TARGET i386-linux-musl)
 set(DAYSTEP_DEBIAN_ARCH i386)
 include(${CMAKE_CURRENT_LIST_DIR}/cross_root.cmake)
 daystep_cross_root(/usr/${DAYSTEP_GNU_TARGET})

@@ -4,7 +4,6 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(DAYSTEP_GNU_TARGET powerpc64le-linux-gnu)
-set(DAYSTEP_MUSL_TARGET powerpc64le-linux-musl)
 set(DAYSTEP_DEBIAN_ARCH ppc64el)
 include(${CMAKE_CURRENT_LIST_DIR}/cross_root.cmake)
 daystep_cross_root(/usr/${DAYSTEP_GNU_TARGET})

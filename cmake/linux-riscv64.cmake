@@ -4,7 +4,6 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(DAYSTEP_GNU_TARGET riscv64-linux-gnu)
-set(DAYSTEP_MUSL_TARGET riscv64-linux-musl)
 set(DAYSTEP_DEBIAN_ARCH riscv64)
 include(${CMAKE_CURRENT_LIST_DIR}/cross_root.cmake)
 daystep_cross_root(/usr/${DAYSTEP_GNU_TARGET})

@@ -4,7 +4,6 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(DAYSTEP_GNU_TARGET s390x-linux-gnu)
-set(DAYSTEP_MUSL_TARGET s390x-linux-musl)
 set(DAYSTEP_DEBIAN_ARCH s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/cross_root.cmake)
 daystep_cross_root(/usr/${DAYSTEP_GNU_TARGET})

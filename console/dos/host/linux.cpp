@@ -3,7 +3,7 @@
 // interrupt and SIGFPE for the division fault.
 #include "console/dos/host/host.h"
 
-#include <errno.h>
+#include <asm/errno.h>
 
 #include "console/common/linux/plumbing_linux.h"
 
@@ -113,7 +113,7 @@ code_place place_of(uintptr_t code_address) {
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
     px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed}, px::fault_arithmetic,
-                        /*alternate_stack=*/false);
+                        /*on_fault_stack=*/false);
 }
 
 // A Linux process's dispositions end with it: nothing was recorded, so nothing is put back.
