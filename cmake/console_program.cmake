@@ -34,10 +34,13 @@ function(add_console_program name layer)
   cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
   add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE console_${layer} console_flags)
-  # With no C library the project's own C start calls the entry: in the program itself, since
-  # nolibc's weak one would satisfy a reference from a library.
+  # With no C library, the project's own C start, which calls the entry, and its own copies and
+  # fills: in the program itself, since nolibc's weak ones would satisfy a reference from a library.
   if(DAYSTEP_NOLIBC)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/console/common/linux/start.c)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/console/common/linux/start.c
+                                   ${PROJECT_SOURCE_DIR}/console/common/linux/copies.c)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/console/common/linux/copies.c
+                                PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
   endif()
   if(DAYSTEP_HOST STREQUAL "dos")
     if(arg_DOS_SIZE_LIMIT)
