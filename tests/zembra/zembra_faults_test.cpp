@@ -44,4 +44,20 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
     }
 }
 
+// The stack running into its guard page leaves no room on it for a handler: the report comes from
+// the fault stack, and the place is in the descent, the same from run to run.
+TEST(zembra_faults, a_stack_overflow_is_error_202_with_the_four_line_report) {
+    harness::run_options options;
+    options.stdin_bytes = "0";
+    const std::string fixture = harness::fixture_path("win32_stack_overflow");
+    auto result = harness::run(fixture, options);
+    auto again = harness::run(fixture, options);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 202);
+    EXPECT_EQ(win32_report::reported_error(result.out), 202) << harness::escaped(result.out);
+    EXPECT_TRUE(std::regex_match(result.out, win32_report::report_form)) << harness::escaped(result.out);
+    EXPECT_EQ(again.out, result.out);
+    EXPECT_EQ(result.err, "");
+}
+
 }  // namespace
