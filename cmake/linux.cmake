@@ -22,8 +22,10 @@ if(EXISTS ${DAYSTEP_LINUX_SOURCE})
   set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
   # Sections per function and variable, so that the link leaves out what nothing uses (nolibc's
   # C start, which ours replaces, and what it reads). No stack protector: nothing sets its guard.
-  set(CMAKE_C_FLAGS_INIT "-fno-stack-protector -ffunction-sections -fdata-sections")
-  set(CMAKE_CXX_FLAGS_INIT "-fno-stack-protector -ffunction-sections -fdata-sections")
+  # No unwind tables, which some processors' compilers make by default: nothing unwinds.
+  set(flags "-fno-stack-protector -ffunction-sections -fdata-sections -fno-unwind-tables")
+  set(CMAKE_C_FLAGS_INIT "${flags}")
+  set(CMAKE_CXX_FLAGS_INIT "${flags}")
   # Headers, code and constants share one loadable segment (readable and executable), the data
   # another (readable and writable), and there is no read-only-after-start part (a static program
   # has no loader to apply it): a run touches fewer pages, and the first touch of each is a page

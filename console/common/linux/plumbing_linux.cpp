@@ -18,7 +18,7 @@ namespace {
 // Stands for the layer's flag until install_signals names it.
 volatile int noticed_before_install;
 handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
-unsigned faults_taken;
+unsigned faults_taken;  // install_signals's fault_signals
 // The interrupt protocol's states as a signal handler on the program's own thread keeps them
 // (interrupt_protocol.h): two flags and the layer's interrupt_noticed. waiting_in_read is set
 // while a read waits: the read touches no output state, so the handler may take the exit path
@@ -45,9 +45,9 @@ void on_interrupt(int) {
 
 void on_fault(int signal, siginfo_t* info, void* context) {
     const auto& at = *static_cast<const signal_context*>(context);
-    fault_info fault{signal,         info->si_code, context_pc(at), reinterpret_cast<uintptr_t>(info->si_addr),
-                     context_sp(at), false};
-    fault.division_trap = is_division_trap(fault.signal, at);
+    const fault_info fault{signal,         info->si_code,
+                           context_pc(at), reinterpret_cast<uintptr_t>(info->si_addr),
+                           context_sp(at), is_division_trap(signal, at)};
     // On a processor whose division trap is SIGILL, a program that asked for the arithmetic
     // faults alone leaves any other SIGILL its default action: taken again at the same instruction.
     if (fault.signal == SIGILL && !fault.division_trap && (faults_taken & fault_memory) == 0) {
