@@ -125,6 +125,12 @@ long linux_set_handler(int signal, void (*handler)(int), unsigned long flags) {
     action.flags |= SA_RESTORER;
     action.restorer = DAYSTEP_RESTORER;
 #endif
+#if defined(__i386__)
+    // For a handler without SA_SIGINFO the i386 kernel lays out the older signal frame, which
+    // rt_sigreturn cannot take back. With it the handler is given two more arguments, which a
+    // handler of one ignores (on i386 the caller takes its arguments off the stack).
+    action.flags |= SA_SIGINFO;
+#endif
     return system_call4(__NR_rt_sigaction, signal, &action, 0, sizeof action.mask);
 }
 
