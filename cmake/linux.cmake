@@ -34,7 +34,14 @@ if(EXISTS ${DAYSTEP_LINUX_SOURCE})
       "-nostdlib -static -Wl,--gc-sections -Wl,-z,noseparate-code -Wl,-z,norelro")
   set(CMAKE_C_STANDARD_LIBRARIES_INIT "-lgcc")
 else()
-  message(WARNING "nolibc is not installed (apt-get install linux-source-6.12): the release "
-                  "programs are built static against glibc, and start several times slower.")
+  # Said once, not again each time that CMake reads this file for a check of the compilers (in
+  # the same process, with its environment).
+  if(NOT DEFINED ENV{DAYSTEP_NO_NOLIBC_SAID})
+    message(WARNING "nolibc is not installed (apt-get install linux-source-6.12): the release "
+                    "programs are built static against glibc, and start several times slower.")
+    set(ENV{DAYSTEP_NO_NOLIBC_SAID} 1)
+  endif()
+endif()
+if(NOT DAYSTEP_NOLIBC)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 endif()
