@@ -3,11 +3,10 @@
 #include <string_view>
 
 #include "console/win32/layer_state.h"
+#include "console/win32/number_text.h"
 #include "fuzz/number_properties.h"
 
 namespace {
-
-constexpr size_t longest_text = 255;  // the longest text of a number
 
 using namespace win32;
 
@@ -34,7 +33,8 @@ fuzz::read_outcome<int64_t> read_through(std::string_view bytes, fuzz::chunk_pla
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::check_number_reading<int64_t>({reinterpret_cast<const char*>(data), size}, longest_text,
+    fuzz::check_number_reading<int64_t>({reinterpret_cast<const char*>(data), size},
+                                        longest_number_text,
                                         read_through);
     return 0;
 }
