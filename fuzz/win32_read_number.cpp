@@ -5,6 +5,7 @@
 #include "console/win32/layer_state.h"
 #include "console/win32/number_text.h"
 #include "fuzz/number_properties.h"
+#include "tests/win32/memory_input.h"
 
 namespace {
 
@@ -12,21 +13,14 @@ using namespace win32;
 
 fuzz::chunked_source source;
 
-void memory_read(text_stream& stream) {
-    // A byte still unread in the buffer: a refill now would wait for input ahead of need.
-    FUZZ_CHECK(stream.position >= stream.end);
-    stream.position = 0;
-    stream.end = static_cast<uint16_t>(source.deliver(stream.buffer, stream_buffer_size));
-}
-
 fuzz::read_outcome<int64_t> read_through(std::string_view bytes, fuzz::chunk_plan plan,
                                          uint16_t pending) {
     source.start(bytes, plan);
-    input = text_stream{};
-    input.mode = stream_mode::input;
-    input.transfer = memory_read;
+    win32_memory::open_input(source);
     io_result = pending;
     int64_t value = read_number(input);
+    // A fill made while bytes were still unread would wait for input ahead of need.
+    FUZZ_CHECK(!win32_memory::fills.ahead_of_need);
     return {value, io_result, fuzz::unread_rest(input, source)};
 }
 
