@@ -11,7 +11,7 @@
 #include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 
