@@ -33,8 +33,8 @@ set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 
 # add_console_program(NAME LAYER SOURCES... [DOS_SIZE_LIMIT BYTES]): a program on one console
 # layer, with the layer's entry point (which calls the main body) and the host's entry before it
-# where the project has one (console_host_entry), linked by the C compiler driver
-# so that no C++ run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
+# where the project has one (console_host_entry), linked by the C compiler driver so that no C++
+# run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
 # program cannot keep to the 4,096 bytes of the others.
 function(add_console_program name layer)
   cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
