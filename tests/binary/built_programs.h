@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/requirement.h"
+
 namespace binary {
 
 // The names of the six programs of a Linux build.
@@ -24,15 +26,8 @@ std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace binary
 
-// Skips a test of the release programs with no C library with one loud line when the programs
-// under test are something else (the static glibc build made where nolibc is not installed); with
-// CI=true, where the release build has nolibc, that is a failure.
-#define REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY()                                                  \
-    do {                                                                                      \
-        if (!::binary::programs_under_test_have_no_c_library()) {                             \
-            const char* ci = getenv("CI");                                                    \
-            if (ci != nullptr && std::string(ci) == "true")                                   \
-                FAIL() << "the programs under test link a C library, and CI=true";            \
-            GTEST_SKIP() << "SKIPPED: the programs under test link a C library (no nolibc)"; \
-        }                                                                                     \
-    } while (0)
+// Skips (with CI=true, fails) a test of the release programs with no C library when the programs
+// under test are something else: the static glibc build made where nolibc is not installed.
+#define REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY()                        \
+    REQUIRE(::binary::programs_under_test_have_no_c_library(), \
+            "the programs under test link a C library (nolibc is not installed)")

@@ -55,7 +55,7 @@ const std::regex allowed_symbol(
     "_Z.*"                                           // the project's C++ code and data
     "|[A-Z][A-Z0-9_]*"                               // the programs' globals (N, DAYS, TABLE)
     "|main|_start|_start_c|linux_[a-z_]+"            // the entry, the C start, the system calls
-    "|return_from_handler|memcpy|memmove|memset"     // the restorer, the compiler's copies and fills
+    "|return_from_handler|memcpy|memset|strlen"      // the restorer, the compiler's copies and fills
     "|__aeabi_[a-z0-9]+|__(u?(div|mod|divmod)|ashl|ashr|lshr|clz|ctz|mul|neg|u?cmp)[dst]i[234]"
     "|__clz_tab|__x86\\.get_pc_thunk\\.[a-z]+"      // the compiler's helpers
     "|CSWTCH\\.[0-9]+|\\.L[0-9]+|\\$[a-z].*"        // its switch tables, labels, ARM mapping marks
