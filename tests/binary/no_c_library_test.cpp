@@ -45,6 +45,11 @@ TEST(no_c_library, each_release_program_is_static_with_no_writable_code) {
                 << line;
         }
         EXPECT_GT(loads, 0) << "no program headers read";
+        // Nor the sections behind such segments, loaded or not.
+        for (const std::string& line :
+             binary::tool_output({"readelf", "-SW"}, harness::program_path(program)))
+            for (const char* section : {" .interp ", " .dynamic ", " .tdata ", " .tbss "})
+                EXPECT_EQ(line.find(section), std::string::npos) << line;
     }
 }
 
