@@ -116,12 +116,26 @@ TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
     EXPECT_EQ(control.find("\nPre-Depends:"), std::string::npos) << control;
 }
 
+// The package's addresses come from one place each: its Homepage is the project's home page (the
+// top CMakeLists.txt), its Maintainer the one that the Debian changelog's latest entry names.
+TEST_F(debian_package, takes_its_homepage_from_the_project_and_its_maintainer_from_the_changelog) {
+    REQUIRE_TOOL("dpkg-deb");
+    EXPECT_EQ(field("Homepage"), DAYSTEP_HOMEPAGE_URL "\n");
+    std::ifstream changelog(DAYSTEP_SOURCE_DIR "/packaging/debian/changelog");
+    std::string trailer;
+    while (std::getline(changelog, trailer) && !trailer.starts_with(" -- ")) {
+    }
+    ASSERT_TRUE(trailer.starts_with(" -- ")) << "the changelog has no trailer line";
+    EXPECT_EQ(field("Maintainer"), trailer.substr(4, trailer.find(">  ") - 3) + "\n");
+}
+
 // The package's architecture is that of its programs, not of the machine that built it: amd64,
-// or arm64 for the cross-built ARM programs.
+// or the Debian architecture of the cross-built programs (ELF machine numbers).
 TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
     REQUIRE_TOOL("dpkg-deb");
-    const std::map<unsigned, std::string> debian_names = {{harness::elf_x86_64, "amd64"},
-                                                          {harness::elf_aarch64, "arm64"}};
+    const std::map<unsigned, std::string> debian_names = {
+        {harness::elf_x86_64, "amd64"}, {harness::elf_aarch64, "arm64"}, {40, "armhf"}, {3, "i386"},
+        {243, "riscv64"},               {21, "ppc64el"},                 {22, "s390x"}};
     const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
     ASSERT_EQ(debian_names.count(machine), 1u) << machine;
     const std::string architecture = debian_names.at(machine);

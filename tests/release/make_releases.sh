@@ -31,6 +31,8 @@ trap 'gpgconf --kill gpg-agent' EXIT
 gpg --batch --quiet --passphrase '' --quick-gen-key "daystep release test <release-test@daystep.invalid>" \
   ed25519 sign never 2>/dev/null
 key=release-test@daystep.invalid
-"$release" --url https://example.org/elsewhere/ --sign "$key" --apt-repo "$folder/apt" "$folder/first"
+# What the first one says on standard error (its loud lines) is kept in first.log.
+"$release" --url https://example.org/elsewhere/ --sign "$key" --apt-repo "$folder/apt" "$folder/first" \
+  2> "$folder/first.log" || { cat "$folder/first.log" >&2; exit 1; }
 (umask 077 && TZ=Pacific/Auckland faketime -f +400d \
    "$release" --url=https://example.org/elsewhere --sign="$key" "$folder/second")

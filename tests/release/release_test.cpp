@@ -49,6 +49,20 @@ TEST_F(release, holds_every_download_and_sums_that_sha256sum_checks) {
               std::string::npos);
 }
 
+// The addresses a user meets come from the top CMakeLists.txt; while they are placeholders
+// (example.org), the release says so in one loud line.
+TEST_F(release, takes_the_addresses_from_the_project_and_says_when_they_are_placeholders) {
+    const std::string homepage = DAYSTEP_HOMEPAGE_URL;
+    EXPECT_NE(contents(first + "/daystep.json").find("\"homepage\": \"" + homepage + "\""), std::string::npos);
+    EXPECT_NE(contents(first + "/winget/Daystep.Daystep.locale.en-US.yaml").find("\nPackageUrl: " + homepage + "\n"),
+              std::string::npos);
+    const bool placeholder = std::regex_search(homepage + " " DAYSTEP_REPORTS_URL, std::regex("//example\\.(org|com|net)/"));
+    size_t loud = 0;
+    for (const auto& line : lines_of(contents(made + "/first.log")))
+        loud += line.starts_with("!!! release: the project's addresses are placeholders (");
+    EXPECT_EQ(loud, placeholder ? 1u : 0u) << contents(made + "/first.log");
+}
+
 TEST_F(release, made_again_elsewhere_under_another_zone_umask_and_clock_gives_the_same_sums) {
     const std::string sums = contents(first + "/SHA256SUMS");
     ASSERT_FALSE(sums.empty());
