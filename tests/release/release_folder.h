@@ -4,12 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/harness/run_program.h"
+#include "tests/harness/requirement.h"
 
 namespace release_tests {
 
@@ -45,14 +44,8 @@ protected:
 
 }  // namespace release_tests
 
-// Skips a test that needs a git checkout with one loud line; with CI=true (CI has git) a failure.
-#define REQUIRE_GIT_CHECKOUT()                                                                     \
-    do {                                                                                           \
-        if (!::release_tests::in_git_checkout()) {                                                 \
-            const char* ci = getenv("CI");                                                         \
-            if (ci != nullptr && std::string(ci) == "true")                                        \
-                FAIL() << "NOT A GIT CHECKOUT: " DAYSTEP_SOURCE_DIR " is needed as one and CI=true"; \
-            GTEST_SKIP() << "SKIPPED: " DAYSTEP_SOURCE_DIR " is not a git checkout (an unpacked "   \
-                            "source tarball?): this test needs one";                               \
-        }                                                                                          \
-    } while (0)
+// A test that needs a git checkout (the release is made from a commit): in an unpacked source
+// tarball it says so in one loud line and skips; with CI=true (CI has git) it fails.
+#define REQUIRE_GIT_CHECKOUT()                                                                  \
+    REQUIRE(::release_tests::in_git_checkout(),                                                 \
+            DAYSTEP_SOURCE_DIR " is not a git checkout (an unpacked source tarball?), which this test needs")
