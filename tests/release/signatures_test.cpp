@@ -4,6 +4,7 @@
 // then refuses a download whose bytes changed. The armored key is the binary one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/install/command.h"
@@ -69,6 +70,25 @@ TEST_F(signatures, the_armored_key_is_the_binary_key) {
                                   first + "/daystep-release-key.asc", first + "/daystep-release-key.gpg", home.path()});
     EXPECT_EQ(dearmored.status, 0) << dearmored.output;
     EXPECT_TRUE(contents(first + "/daystep-release-key.asc").starts_with("-----BEGIN PGP PUBLIC KEY BLOCK-----\n"));
+}
+
+// With no key named the sums are made alone, said in one loud line: no signature and no key beside
+// them.
+TEST(unsigned_sums, are_made_over_every_file_with_no_signature_and_one_loud_line) {
+    install_tests::scratch_folder folder;
+    fs::create_directories(folder.path() + "/winget");
+    write_file(folder.path() + "/b.zip", "b");
+    write_file(folder.path() + "/winget/a.yaml", "a");
+    auto made = run_command({DAYSTEP_SOURCE_DIR "/packaging/sign", "sums", folder.path()});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_TRUE(made.output.starts_with("!!! sign: no key named (scripts/release --sign KEY): SHA256SUMS is not signed"))
+        << made.output;
+    EXPECT_EQ(std::count(made.output.begin(), made.output.end(), '\n'), 1) << made.output;
+    EXPECT_EQ(contents(folder.path() + "/SHA256SUMS"),
+              "3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d  b.zip\n"
+              "ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb  winget/a.yaml\n");
+    EXPECT_FALSE(fs::exists(folder.path() + "/SHA256SUMS.asc"));
+    EXPECT_FALSE(fs::exists(folder.path() + "/daystep-release-key.gpg"));
 }
 
 }  // namespace
