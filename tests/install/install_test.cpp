@@ -11,6 +11,7 @@
 
 #include "tests/harness/run_program.h"
 #include "tests/install/command.h"
+#include "tests/install/lintian.h"
 #include "tests/install/programs.h"
 
 namespace {
@@ -188,26 +189,11 @@ TEST_F(debian_package, programs_run_once_unpacked) {
     expect_programs_run(unpacked.path() + "/usr/bin");
 }
 
-// Every tag lintian gives, but those it only mentions (information, pedantic), must be the one
-// overridden for statically linked programs; and the override must be in effect.
 TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
     REQUIRE_TOOL("lintian");
-    auto checked = run_command({"lintian", "--show-overrides", package});
-    const std::regex tag_line("^([EWO]): daystep[^:]*: ([a-z0-9-]+)");
-    std::string unexpected;
-    int overridden = 0;
-    std::istringstream lines(checked.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch tag;
-        if (!std::regex_search(line, tag, tag_line)) continue;
-        if (tag[1] == "O" && tag[2] == "statically-linked-binary") {
-            ++overridden;
-        } else {
-            unexpected += line + "\n";
-        }
-    }
-    EXPECT_EQ(unexpected, "") << checked.output;
-    EXPECT_EQ(overridden, static_cast<int>(program_names().size())) << checked.output;
+    const auto found = install_tests::lintian_findings_of(package);
+    EXPECT_EQ(found.unexpected, "") << found.output;
+    EXPECT_EQ(found.overridden, static_cast<int>(program_names().size())) << found.output;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct processor {
     const char* machine;
     const char* architecture;
 };
+inline void PrintTo(const processor& p, std::ostream* out) { *out << p.machine; }
 inline const std::vector<processor> processors = {
     {"x86_64", "amd64"},   {"aarch64", "arm64"},   {"armv7l", "armhf"}, {"i686", "i386"},
     {"riscv64", "riscv64"}, {"ppc64le", "ppc64el"}, {"s390x", "s390x"}};

@@ -2,8 +2,9 @@
 // another time zone, umask 077 and a clock 400 days ahead (faketime). Each makes every download and a
 // SHA256SUMS that sha256sum -c passes, and the two SHA256SUMS are the same; the tarballs and Debian
 // packages hold what a user installs, with modes and owners that no build machine leaves in them,
-// and the programs stripped. (The Debian packages' own form is the install test's; the
-// signatures, the apt repository and the source tarball have tests of their own.)
+// and the programs stripped, and every Debian package passes lintian. (The Debian packages' own
+// form is the install test's; the signatures, the apt repository and the source tarball have tests
+// of their own.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 
 #include "tests/install/command.h"
+#include "tests/install/lintian.h"
 #include "tests/release/release_folder.h"
 
 namespace {
@@ -127,6 +129,20 @@ TEST_F(release, each_tarball_holds_the_programs_stripped_as_its_debian_package_d
         }
     }
 }
+
+// Each processor's package, cross-built, as clean to lintian as this machine's (the install test's);
+// a case each, as lintian takes a few seconds.
+class release_package : public made_release, public testing::WithParamInterface<processor> {};
+
+TEST_P(release_package, passes_lintian_with_only_the_static_override) {
+    REQUIRE_TOOL("lintian");
+    const auto found = install_tests::lintian_findings_of(first + "/daystep_" + version + "_" + GetParam().architecture + ".deb");
+    EXPECT_EQ(found.unexpected, "") << found.output;
+    EXPECT_EQ(found.overridden, static_cast<int>(programs.size())) << found.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(every, release_package, testing::ValuesIn(processors),
+                         [](const auto& info) { return std::string(info.param.architecture); });
 
 // What changed, for users, made from the one changelog of the tree (packaging/debian/changelog):
 // the same entries in every download, under the name each system reads.
