@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "tests/dos/report.h"
 #include "tests/harness/code_at.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/processors.h"
 #include "tests/harness/run_program.h"
 

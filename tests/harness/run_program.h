@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/harness/processors.h"
+#include "tests/harness/requirement.h"
 
 namespace harness {
 
@@ -141,8 +142,6 @@ const processor& processor_under_test();
 std::string emulator();
 bool emulated();
 
-// Whether a tool is on the PATH.
-bool have_tool(const std::string& name);
 
 // Bytes shown with C escapes, for readable failure messages.
 std::string escaped(const std::string& bytes);
@@ -152,13 +151,3 @@ std::string unescaped(const std::string& text);
 
 }  // namespace harness
 
-// Skips a test whose tool is missing with one loud line; with CI=true the skip is a failure.
-#define REQUIRE_TOOL(tool)                                                              \
-    do {                                                                                \
-        if (!::harness::have_tool(tool)) {                                              \
-            const char* ci = getenv("CI");                                              \
-            if (ci != nullptr && std::string(ci) == "true")                             \
-                FAIL() << "MISSING TOOL: " << (tool) << " is needed and CI=true";       \
-            GTEST_SKIP() << "SKIPPED: " << (tool) << " is not installed";               \
-        }                                                                               \
-    } while (0)

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/wine/wine_runs.h"

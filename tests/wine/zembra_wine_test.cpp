@@ -4,13 +4,12 @@
 // import.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <tuple>
 
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 #include "tests/wine/wine_runs.h"
 
 namespace {
@@ -25,21 +24,7 @@ using wine::windows_program;
 using wine::x86_64;
 using win32_report::reported_error;
 
-struct report {
-    int error = -1;  // -1 when the bytes are not exactly one report
-    uint32_t place = 0;
-    uint32_t caller = 0;
-};
-
-report read_report(const std::string& out) {
-    std::smatch match;
-    report r;
-    if (!std::regex_match(out, match, win32_report::report_form)) return r;
-    r.error = std::stoi(match[1]);
-    r.place = static_cast<uint32_t>(std::stoul(match[2], nullptr, 16));
-    r.caller = static_cast<uint32_t>(std::stoul(match[3], nullptr, 16));
-    return r;
-}
+using win32_report::report;
 
 class zembra_case_table
     : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing>> {};
@@ -87,7 +72,7 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
         run_options options = under_wine(build);
         options.input = kind;
         options.stdin_bytes = input;
-        return read_report(wine::run(zembra, options).out);
+        return win32_report::whole_report(wine::run(zembra, options).out);
     };
     const report invalid = report_for("abc", input_kind::bytes);
     const report again = report_for("abc", input_kind::file);

@@ -9,7 +9,7 @@
 #include "tests/harness/code_at.h"
 #include "tests/harness/processors.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 
@@ -33,16 +33,16 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
         EXPECT_EQ(result.status, row.error);
         EXPECT_EQ(win32_report::reported_error(result.out), row.error) << harness::escaped(result.out);
         EXPECT_EQ(result.err, "");
-        std::smatch report;
-        ASSERT_TRUE(std::regex_match(result.out, report, win32_report::report_form));
+        const win32_report::report report = win32_report::find(result.out);
+        ASSERT_NE(report.error, -1);
         EXPECT_EQ(again.out, result.out);  // the same place from run to run
         if (!harness::have_tool(harness::binutils_for(fixture, "nm")) ||
             !harness::have_tool(harness::binutils_for(fixture, "objdump")))
             continue;
         const std::string expected = harness::processor_under_test().*row.instruction;
-        const std::string found = harness::instruction_at(fixture, std::stoul(report[2], nullptr, 16));
+        const std::string found = harness::instruction_at(fixture, report.place);
         EXPECT_TRUE(std::regex_match(found, std::regex(expected)))
-            << "at $" << report[2] << ": " << found << ", not " << expected;
+            << "at offset " << std::hex << report.place << ": " << found << ", not " << expected;
     }
 }
 
