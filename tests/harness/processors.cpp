@@ -13,7 +13,8 @@ constexpr processor processors[] = {
     {"armv7l", 40, 32, false, "arm-linux-gnueabihf", "armhf", "qemu-arm", "udf", "ldrd"},
     {"i686", 3, 32, false, "i686-linux-gnu", "i386", "qemu-i386", "i?div", "mov"},
     {"riscv64", 243, 64, false, "riscv64-linux-gnu", "riscv64", "qemu-riscv64", "ebreak", "ld"},
-    {"ppc64le", 21, 64, false, "powerpc64le-linux-gnu", "ppc64el", "qemu-ppc64le", "t[dw]eqi", "ld"},
+    {"ppc64le", 21, 64, false, "powerpc64le-linux-gnu", "ppc64el", "qemu-ppc64le", "t[dw]eqi",
+     "ld"},
     {"s390x", 22, 64, true, "s390x-linux-gnu", "s390x", "qemu-s390x", "d[ls]?g?f?r?", "lg"},
 };
 
@@ -23,13 +24,17 @@ const processor* processor_of(const std::string& path) {
     unsigned char header[20] = {};
     std::ifstream file(path, std::ios::binary);
     if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return nullptr;
-    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return nullptr;
-    const int word_bits = header[4] == 2 ? 64 : 32;
-    const bool big_endian = header[5] == 2;
-    const unsigned machine = big_endian ? header[18] << 8 | header[19] : header[18] | header[19] << 8;
-    for (const auto& known : processors)
-        if (known.machine == machine && known.word_bits == word_bits && known.big_endian == big_endian)
+    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F')
+        return nullptr;
+    const int word_bits = header[4] == 2 ? 64 : 32;  // EI_CLASS
+    const bool big_endian = header[5] == 2;          // EI_DATA
+    const unsigned machine =
+        big_endian ? header[18] << 8 | header[19] : header[18] | header[19] << 8;
+    for (const auto& known : processors) {
+        if (known.machine == machine && known.word_bits == word_bits &&
+            known.big_endian == big_endian)
             return &known;
+    }
     return nullptr;
 }
 

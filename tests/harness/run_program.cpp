@@ -133,12 +133,6 @@ const processor* processor_in(const std::string& folder) {
     return nullptr;
 }
 
-// A folder that the run's environment names, else the one this build was configured with.
-std::string folder_named(const char* variable, const char* configured) {
-    const char* named = getenv(variable);
-    return named != nullptr && *named != '\0' ? named : configured;
-}
-
 // The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
 // copy of this process (before its exec) or has gone. The child's rusage would not do: its peak
 // counts the copy of this process that the fork made, far larger than any program under test.
@@ -269,7 +263,8 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
-    const std::string program_emulator = options.launcher_runs_program ? emulator_for(program) : "";
+    const std::string program_emulator =
+        options.launcher_runs_program ? emulator_for(program) : "";
     if (!program_emulator.empty()) {
         words.push_back(program_emulator);
         words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
@@ -500,7 +495,10 @@ std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
 }
 
 const std::string& programs_folder() {
-    static const std::string folder = folder_named("DAYSTEP_PROGRAMS_DIR", DAYSTEP_PROGRAMS_DIR);
+    static const std::string folder = [] {
+        const char* named = getenv("DAYSTEP_PROGRAMS_DIR");
+        return std::string(named != nullptr && *named != '\0' ? named : DAYSTEP_PROGRAMS_DIR);
+    }();
     return folder;
 }
 
@@ -509,9 +507,10 @@ std::string program_path(const std::string& name) { return programs_folder() + "
 // Another processor's fixtures are those its own build made beside its programs: this build
 // cannot make them.
 std::string fixture_path(const std::string& name) {
+    namespace fs = std::filesystem;
     static const std::string folder =
-        emulated() ? std::filesystem::path(programs_folder()).parent_path().string() + "/" DAYSTEP_FIXTURES_FOLDER
-                   : DAYSTEP_FIXTURES_DIR;
+        emulated() ? fs::path(programs_folder()).parent_path() / DAYSTEP_FIXTURES_FOLDER
+                   : fs::path(DAYSTEP_FIXTURES_DIR);
     return folder + "/" + name;
 }
 

@@ -142,7 +142,6 @@ const processor& processor_under_test();
 std::string emulator();
 bool emulated();
 
-
 // Bytes shown with C escapes, for readable failure messages.
 std::string escaped(const std::string& bytes);
 
