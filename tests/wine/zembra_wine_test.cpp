@@ -89,14 +89,15 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
     EXPECT_LT(invalid.caller, size);
 }
 
-TEST_P(zembra_under_wine, program_imports_only_system_libraries) {
+// No C run-time: the program starts at its own entry and runs no constructors.
+TEST_P(zembra_under_wine, program_imports_only_the_system_and_has_no_constructors) {
     const windows_build& build = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_TOOL(std::string(build.target) + "-objdump");
+    REQUIRE_TOOL(std::string(build.target) + "-nm");
     REQUIRE_TOOL(zembra);
-    const std::set<std::string> imported = wine::imported_libraries(build, zembra);
-    EXPECT_FALSE(imported.empty());
-    for (const auto& library : imported) EXPECT_TRUE(wine::system_libraries.count(library)) << library;
+    EXPECT_EQ(wine::imported_libraries(build, zembra), wine::system_libraries);
+    EXPECT_EQ(wine::static_constructors(build, zembra), 0);
 }
 
 // Wine turns SIGINT into the console control-C event (a thread of its own runs the control
