@@ -338,14 +338,18 @@ struct program_thread {
     bool held = false;
 };
 
-// Suspended, and stopped for certain: its context can be read only once it stands still. False
-// when the program has ended.
+// Suspended, and stopped for certain: its context can be read only once it stands still (a read
+// that fails is made again). False when the program has ended.
 bool hold(program_thread& program) {
-    CONTEXT context = {};
-    context.ContextFlags = CONTEXT_CONTROL;
     if (SuspendThread(program.thread) == static_cast<DWORD>(-1)) return false;
     program.held = true;
-    return GetThreadContext(program.thread, &context) != 0;
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    for (DWORD waited = 0; !GetThreadContext(program.thread, &context); ++waited) {
+        if (waited == wait_limit_ms || WaitForSingleObject(program.process, 0) == WAIT_OBJECT_0) return false;
+        Sleep(1);
+    }
+    return true;
 }
 
 void let_go(program_thread& program) {
@@ -355,12 +359,20 @@ void let_go(program_thread& program) {
 
 // Lets the held program run in short steps, each held again at once, until met() (false when the
 // program ends or a minute passes first): the step that meets it is the one in which the program
-// got there, so the program stands at that moment.
+// got there, so the program stands at that moment. A step is a tenth of a millisecond, shorter
+// than two of the program's calls to the console (each a round trip through Wine's console host).
 template <typename condition>
 bool step_until(program_thread& program, condition met) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
     for (DWORD started = GetTickCount(); GetTickCount() - started < wait_limit_ms;) {
         if (met()) return true;
         let_go(program);
+        LARGE_INTEGER now, step_end;
+        QueryPerformanceCounter(&step_end);
+        step_end.QuadPart += frequency.QuadPart / 10000;
+        do QueryPerformanceCounter(&now);
+        while (now.QuadPart < step_end.QuadPart);
         if (!hold(program)) return false;
     }
     return false;
