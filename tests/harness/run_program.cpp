@@ -273,9 +273,17 @@ run_result run(const std::string& program, const run_options& options) {
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    for (const auto& entry : options.environment) environment.push_back(entry);
+    // The run's own entries, and the caller's of the names that the run does not set: each name
+    // once, since a program given two entries of one name takes either (Wine the first WINEPREFIX).
+    std::vector<std::string> environment = options.environment;
+    auto named_by_run = [&](const char* entry) {
+        const size_t length = strcspn(entry, "=");
+        for (const auto& own : options.environment)
+            if (own.compare(0, own.find('='), entry, length) == 0) return true;
+        return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!named_by_run(*entry)) environment.emplace_back(*entry);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
