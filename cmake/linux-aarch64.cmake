@@ -1,6 +1,6 @@
 # Cross build of the Linux programs for 64-bit ARM with Debian's g++-aarch64-linux-gnu: static,
 # with no C library, as the release programs of this machine are. The tests of this machine run
-# them under qemu-aarch64 (Debian's qemu-user): the linux-aarch64-test preset.
+# them under qemu-aarch64 (Debian's qemu-user): the linux-aarch64 test preset.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(DAYSTEP_GNU_TARGET aarch64-linux-gnu)
