@@ -45,8 +45,8 @@ void on_interrupt(int) {
 
 void on_fault(int signal, siginfo_t* info, void* context) {
     const auto& at = *static_cast<const signal_context*>(context);
-    const fault_info fault{signal,         info->si_code,
-                           context_pc(at), reinterpret_cast<uintptr_t>(info->si_addr),
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    const fault_info fault{signal,         info->si_code, fault_pc(signal, address, at), address,
                            context_sp(at), is_division_trap(signal, at)};
     // On a processor whose division trap is SIGILL, a program that asked for the arithmetic
     // faults alone leaves any other SIGILL its default action: taken again at the same instruction.

@@ -72,6 +72,19 @@ inline uintptr_t context_sp(const signal_context& at) {
 #endif
 }
 
+// The faulting instruction of a fault: the context's program counter, but on IBM Z, where an
+// arithmetic or operation exception leaves the program counter after the instruction, the
+// instruction's address that the kernel gives as the signal's address (si_addr) for SIGFPE and
+// SIGILL. (For SIGSEGV and SIGBUS si_addr is the data address, and the program counter the
+// instruction's on every processor.)
+inline uintptr_t fault_pc([[maybe_unused]] int signal, [[maybe_unused]] uintptr_t signal_address,
+                          const signal_context& at) {
+#if defined(__s390x__)
+    if (signal == SIGFPE || signal == SIGILL) return signal_address;
+#endif
+    return context_pc(at);
+}
+
 // The signal of the division trap: a breakpoint (SIGTRAP) on 64-bit ARM, RISC-V and POWER; on
 // 32-bit ARM an undefined instruction (SIGILL), told from any other by the instruction itself. 0
 // where the division faults by itself (SIGFPE).
