@@ -12,8 +12,6 @@ namespace {
 
 enum class ending : uint8_t { normal, run_time_error, keyboard_interrupt };
 
-bool exit_begun;
-
 // Closing hands the waiting bytes of an output stream on, whatever io_result holds. Returns the
 // result of that hand-over.
 uint16_t close_stream(text_stream& stream) {
@@ -40,7 +38,6 @@ void write_report() {
 }
 
 [[noreturn]] void take_exit_path(ending how, uint16_t code, uintptr_t place) {
-    exit_begun = true;
     host::begin_exit();
     halt_code = code;
     error_place = how == ending::run_time_error ? host::place_of(place) : code_place{0, 0};
@@ -76,7 +73,7 @@ void halt_program(uint16_t code) {
 void run_error(uint16_t error, uintptr_t place) {
     // An error while the exit path runs (a fault, or an operation of a re-bound stream) ends the
     // process with the status already decided.
-    if (exit_begun) host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
+    if (host::exit_begun()) host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
     take_exit_path(ending::run_time_error, error, place);
 }
 

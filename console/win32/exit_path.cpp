@@ -5,8 +5,6 @@
 namespace win32 {
 namespace {
 
-bool exit_begun;
-
 void put_text(const char* text) {
     uint32_t length = 0;
     while (text[length] != 0) ++length;
@@ -63,7 +61,6 @@ void close_stream(text_stream& stream) {
 }
 
 [[noreturn]] void take_exit_path(uint32_t code) {
-    exit_begun = true;
     host::begin_exit();
     halt_code = code;
     if (error.recorded) write_report();
@@ -86,7 +83,7 @@ void close_stream(text_stream& stream) {
 
 void run_error(uint16_t number, uintptr_t place) {
     // A fault while the exit path runs ends the process with the status already decided.
-    if (exit_begun) host::exit_process(halt_code);
+    if (host::exit_begun()) host::exit_process(halt_code);
     record_error(number, place);
     take_exit_path(number);
 }

@@ -7,6 +7,7 @@
 #include <asm/termbits.h>
 #include <linux/poll.h>
 
+#include "console/common/interrupt_on_own_thread.h"
 #include "console/common/linux/signal_context.h"
 #include "console/common/linux/system_calls.h"
 
@@ -19,14 +20,10 @@ namespace {
 volatile int noticed_before_install;
 handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
 unsigned faults_taken;  // install_signals's fault_signals
-// The interrupt protocol's states as a signal handler on the program's own thread keeps them
-// (interrupt_protocol.h): two flags and the layer's interrupt_noticed. waiting_in_read is set
-// while a read waits: the read touches no output state, so the handler may take the exit path
-// itself. A flag tested before the read call would leave a window in which the signal lands just
-// before the call and the program waits on. A flag that a handler sets is an int, as
-// sig_atomic_t is on Linux.
-volatile int waiting_in_read;
-volatile int exit_begun;
+// The interrupt protocol's states beside the layer's interrupt_noticed. A read is waiting from
+// before its call: a state set after the call's test would leave a window in which the signal
+// lands just before the call and the program waits on.
+common::interrupt::on_own_thread<int> interrupt_states;
 // Set by hand_interrupt_events_to.
 void (*volatile interrupt_events_handed_to)();
 
@@ -35,12 +32,7 @@ void on_interrupt(int) {
         interrupt_events_handed_to();
         return;
     }
-    if (exit_begun) return;
-    if (waiting_in_read) {
-        waiting_in_read = 0;
-        layer_handlers.interrupt();
-    }
-    *layer_handlers.interrupt_noticed = 1;
+    interrupt_states.notice(*layer_handlers.interrupt_noticed, layer_handlers.interrupt);
 }
 
 void on_fault(int signal, siginfo_t* info, void* context) {
@@ -97,29 +89,28 @@ void install_signals(const handlers& to_call, unsigned faults, bool on_fault_sta
 void hand_interrupt_events_to(void (*noticed)()) { interrupt_events_handed_to = noticed; }
 
 void act_on_interrupt() {
-    if (*layer_handlers.interrupt_noticed && !exit_begun) {
-        *layer_handlers.interrupt_noticed = 0;
-        layer_handlers.interrupt();
-    }
+    interrupt_states.act_on(*layer_handlers.interrupt_noticed, layer_handlers.interrupt);
 }
 
-void begin_exit() { exit_begun = 1; }
+void begin_exit() { interrupt_states.begin_exit(); }
+
+bool exit_begun() { return interrupt_states.exit_begun(); }
 
 int read_fd(int fd, void* buffer, size_t size, size_t* got) {
     for (;;) {
-        waiting_in_read = 1;
+        interrupt_states.begin_waiting();
         act_on_interrupt();
         long count = linux_read(fd, buffer, size);
-        waiting_in_read = 0;
+        interrupt_states.end_waiting();
         if (count >= 0) {
             *got = static_cast<size_t>(count);
             return 0;
         }
         if (count == -EINTR) continue;
         if (count == -EAGAIN) {
-            waiting_in_read = 1;
+            interrupt_states.begin_waiting();
             wait_ready(fd, POLLIN);
-            waiting_in_read = 0;
+            interrupt_states.end_waiting();
             continue;
         }
         *got = 0;
@@ -133,7 +124,7 @@ int write_fd(int fd, const void* buffer, size_t size, size_t* written) {
         if (count >= 0) {
             *written = static_cast<size_t>(count);
             // A terminal whose write the signal cut short returns the bytes taken so far.
-            if (*written < size && *layer_handlers.interrupt_noticed && !exit_begun) return EINTR;
+            if (*written < size && *layer_handlers.interrupt_noticed && !exit_begun()) return EINTR;
             return 0;
         }
         if (count == -EINTR) {

@@ -66,6 +66,9 @@ void act_on_interrupt();
 // From here on a keyboard interrupt changes nothing.
 void begin_exit();
 
+// The exit path has begun (begin_exit).
+bool exit_begun();
+
 // One read: retried on EINTR (an interrupt that arrives while waiting is acted on inside the
 // handler itself), waited for with poll on EAGAIN. Returns 0 or the errno value.
 int read_fd(int fd, void* buffer, size_t size, size_t* got);

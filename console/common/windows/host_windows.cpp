@@ -50,7 +50,7 @@ BOOL WINAPI on_control(DWORD event) {
         return TRUE;
     }
     if (change_state(interrupt::running, interrupt::noticed)) {
-        *layer_handlers.interrupt_noticed = 1;
+        if (layer_handlers.interrupt_noticed != nullptr) *layer_handlers.interrupt_noticed = 1;
         return TRUE;
     }
     if (change_state(interrupt::waiting_in_read, interrupt::acted_on)) layer_handlers.interrupt();
@@ -107,6 +107,8 @@ void act_on_interrupt() {
 }
 
 void begin_exit() { InterlockedExchange(&current_state, interrupt::exit_begun); }
+
+bool exit_begun() { return current_state == interrupt::exit_begun; }
 
 void exit_process(uint32_t status) { ExitProcess(status); }
 

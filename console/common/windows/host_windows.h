@@ -53,7 +53,8 @@ struct handlers {
     // to the system.
     void (*fault)(uint32_t exception_code, uintptr_t place);
     // Where the control handler records an interrupt that it cannot act on at once: the layer's
-    // own flag, which its operations may read (a load, not a call) before act_on_interrupt.
+    // own flag, which its operations read (a load, not a call) before act_on_interrupt; none
+    // (nullptr) for a layer that calls act_on_interrupt at every operation.
     volatile int* interrupt_noticed;
 };
 
@@ -76,6 +77,9 @@ void act_on_interrupt();
 
 // From here on a control event changes nothing.
 void begin_exit();
+
+// The exit path has begun (begin_exit).
+bool exit_begun();
 
 [[noreturn]] void exit_process(uint32_t status);
 

@@ -7,6 +7,7 @@
 // A pointer is an offset in the data segment, a code address an offset in the code segment.
 #include <stdint.h>
 
+#include "console/common/interrupt_on_own_thread.h"
 #include "console/dos/host/dos_vectors.h"
 #include "console/dos/host/host.h"
 
@@ -32,11 +33,9 @@ struct far_address {
 far_address saved_handlers[saved_vector_count];
 bool handlers_installed;
 handlers layer_handlers;
-// The interrupt protocol's states as DOS keeps them (interrupt_protocol.h): DOS raises interrupt
-// 23h only inside a call of the program, so two flags and the layer's interrupt_noticed tell them
-// apart, with no word that two threads share.
-bool waiting_in_read;
-bool exit_begun;
+// The interrupt protocol's states beside interrupt_noticed: DOS raises interrupt 23h only inside
+// a call of the program, on its own stack.
+common::interrupt::on_own_thread<bool> interrupt_states;
 
 // The offset of a point in the code segment.
 uint16_t code_offset(void (*code)()) {
@@ -94,9 +93,9 @@ volatile int interrupt_noticed;
 
 uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
     // A keyboard interrupt during this call ends the program from inside it.
-    waiting_in_read = true;
+    interrupt_states.begin_waiting();
     uint16_t result = transfer(0x3F00, handle, data_offset(buffer), size, got);
-    waiting_in_read = false;
+    interrupt_states.end_waiting();
     return result;
 }
 
@@ -143,14 +142,11 @@ void restore_handlers() {
         set_vector(saved_vectors[i], saved_handlers[i]);
 }
 
-void act_on_interrupt() {
-    if (interrupt_noticed && !exit_begun) {
-        interrupt_noticed = 0;
-        layer_handlers.interrupt();
-    }
-}
+void act_on_interrupt() { interrupt_states.act_on(interrupt_noticed, layer_handlers.interrupt); }
 
-void begin_exit() { exit_begun = true; }
+void begin_exit() { interrupt_states.begin_exit(); }
+
+bool exit_begun() { return interrupt_states.exit_begun(); }
 
 // Function 06h, one character per call: it follows redirection and makes no keyboard check, so
 // no keyboard interrupt can cut the report short. (Its code FFh would read a key instead; the
@@ -184,7 +180,5 @@ extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
 // on it as the write returns (write above).
 extern "C" void dos_on_keyboard_interrupt() {
     using namespace dos::host;
-    if (exit_begun) return;  // the exit path finishes as it is
-    if (waiting_in_read) layer_handlers.interrupt();
-    interrupt_noticed = 1;
+    interrupt_states.notice(interrupt_noticed, layer_handlers.interrupt);
 }

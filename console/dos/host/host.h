@@ -69,6 +69,9 @@ extern volatile int interrupt_noticed;
 // From here on a keyboard interrupt changes nothing.
 void begin_exit();
 
+// The exit path has begun (begin_exit): the layer keeps no flag of its own.
+bool exit_begun();
+
 // The report line, its CR LF included, to standard output; a failure of it changes nothing.
 void write_report(const uint8_t* line, uint16_t length);
 

@@ -123,6 +123,8 @@ void act_on_interrupt() { px::act_on_interrupt(); }
 
 void begin_exit() { px::begin_exit(); }
 
+bool exit_begun() { return px::exit_begun(); }
+
 // One write: the one-character calls of DOS only pass its keyboard check, which Linux lacks.
 void write_report(const uint8_t* line, uint16_t length) {
     size_t written = 0;

@@ -115,6 +115,8 @@ void act_on_interrupt() { win::act_on_interrupt(); }
 
 void begin_exit() { win::begin_exit(); }
 
+bool exit_begun() { return win::exit_begun(); }
+
 // One write: the one-character calls of DOS only pass its keyboard check, which Windows lacks.
 void write_report(const uint8_t* line, uint16_t length) {
     uint32_t written = 0;

@@ -61,6 +61,9 @@ void act_on_interrupt();
 // From here on a control-C event changes nothing.
 void begin_exit();
 
+// The exit path has begun (begin_exit): the layer keeps no flag of its own.
+bool exit_begun();
+
 [[noreturn]] void exit_process(uint32_t status);
 
 }  // namespace win32::host

@@ -98,6 +98,8 @@ void act_on_interrupt() { px::act_on_interrupt(); }
 
 void begin_exit() { px::begin_exit(); }
 
+bool exit_begun() { return px::exit_begun(); }
+
 void exit_process(uint32_t status) { px::exit_process(static_cast<int>(status)); }
 
 }  // namespace win32::host

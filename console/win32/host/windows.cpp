@@ -16,9 +16,6 @@ namespace win = common::windows;
 
 handlers layer_handlers;
 
-// The layer looks at every operation through act_on_interrupt, so this flag is only written.
-volatile int interrupt_noticed;
-
 // The fault table, by exception code. Severity "error" is the code's two high bits both set.
 uint16_t fault_error(DWORD code) {
     switch (code) {
@@ -70,12 +67,14 @@ uintptr_t image_base() { return win::image_base(); }
 
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
-    win::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed}, win::control_c);
+    win::install_handlers({to_call.interrupt, on_fault, nullptr}, win::control_c);
 }
 
 void act_on_interrupt() { win::act_on_interrupt(); }
 
 void begin_exit() { win::begin_exit(); }
+
+bool exit_begun() { return win::exit_begun(); }
 
 void exit_process(uint32_t status) { win::exit_process(status); }
 
