@@ -85,8 +85,8 @@ uint16_t transfer(uint16_t function, uint16_t handle, uint16_t buffer, uint16_t 
 }  // namespace
 
 // The screen layer's; the layer's own three go in at once in install_handlers, in fewer bytes.
-void install_entry(uint8_t number, void (*entry)()) {
-    set_vector(number, {code_offset(entry), code_segment()});
+void hand_interrupt_events_to(void (*entry)()) {
+    set_vector(ctrl_break_vector, {code_offset(entry), code_segment()});
 }
 
 volatile int interrupt_noticed;

@@ -17,7 +17,6 @@ extern "C" void ntable_break_entry();
 
 namespace {
 
-constexpr uint8_t ctrl_break_vector = 0x1B;
 constexpr uint8_t blinking = 0x80;  // the attribute bit that makes a character blink
 
 // The BIOS data area: the last row's number (EGA and later; 0 where the display keeps none) and
@@ -126,7 +125,7 @@ bool open_screen() {
 
 // Function 08h: the attribute of the cell under the cursor.
 void start_watching() {
-    dos::host::install_entry(ctrl_break_vector, ntable_break_entry);
+    dos::host::hand_interrupt_events_to(ntable_break_entry);
     const video_registers under_cursor = video_service({0x0800, word(display.page, 0), 0, 0});
     text_attribute = high(under_cursor.ax) & ~blinking;
 }
