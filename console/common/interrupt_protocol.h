@@ -1,7 +1,8 @@
 // The keyboard interrupt's protocol, the same in both layers and on every system: its states, in
 // the order a run passes through them, and what moves a run from one to the next. Each system's
-// host file keeps its own mechanics (DOS's interrupt 23h, SIGINT, the console control handler on
-// its own thread) and names the states as they are here.
+// implementation keeps its own mechanics (DOS's interrupt 23h, SIGINT, the console control handler
+// on its own thread) and names the states as they are here: interrupt_on_own_thread.h carries them
+// out for Linux and DOS, the Windows plumbing in one word that its control thread shares.
 //
 // - running: the layer runs. The system's notice of an interrupt (its handler) only notes it, in
 //   the layer's flag interrupt_noticed: the state becomes noticed.

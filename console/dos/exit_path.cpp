@@ -34,13 +34,13 @@ void write_report() {
     put_decimal3(line + 14, halt_code);
     common::put_hex(line + 21, error_place.segment, 4);
     common::put_hex(line + 26, error_place.offset, 4);
-    host::write_report(line, sizeof line - 1);
+    system::write_report(line, sizeof line - 1);
 }
 
 [[noreturn]] void take_exit_path(ending how, uint16_t code, uintptr_t place) {
-    host::begin_exit();
+    system::begin_exit();
     halt_code = code;
-    error_place = how == ending::run_time_error ? host::place_of(place) : code_place{0, 0};
+    error_place = how == ending::run_time_error ? system::place_of(place) : code_place{0, 0};
 
     close_stream(input);
     uint16_t handed_over = close_stream(output);
@@ -49,12 +49,12 @@ void write_report() {
     if (how == ending::normal && handed_over != 0) {
         how = ending::run_time_error;
         halt_code = handed_over;
-        error_place = host::place_of(place);
+        error_place = system::place_of(place);
     }
 
-    host::restore_handlers();
+    system::restore_handlers();
     if (how == ending::run_time_error) write_report();
-    host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
+    system::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void halt_program(uint16_t code) {
 void run_error(uint16_t error, uintptr_t place) {
     // An error while the exit path runs (a fault, or an operation of a re-bound stream) ends the
     // process with the status already decided.
-    if (host::exit_begun()) host::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
+    if (system::exit_begun()) system::exit_process(static_cast<uint8_t>(halt_code & 0xFF));
     take_exit_path(ending::run_time_error, error, place);
 }
 

@@ -17,7 +17,7 @@ namespace {
 uint16_t fill_from_handle(text_stream& stream) {
     if (stream.ended) return 0;
     uint16_t got = 0;
-    uint16_t result = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
+    uint16_t result = system::read(stream.handle, stream.buffer, stream_buffer_size, &got);
     stream.position = 0;
     stream.end = got;
     stream.ended = got == 0;
@@ -29,7 +29,7 @@ uint16_t fill_from_handle(text_stream& stream) {
 // any byte, so the exit path hands the rest on, once.
 void keep_rest_and_act(text_stream& stream, uint16_t waiting, uint16_t written) {
     stream.position = common::keep_rest_waiting(stream.buffer, waiting, written);
-    host::act_on_interrupt();
+    system::act_on_interrupt();
 }
 
 // A file or pipe that takes fewer bytes than it was given is full. The buffer is
@@ -40,8 +40,8 @@ uint16_t write_to_file(text_stream& stream) {
     stream.position = 0;
     if (waiting == 0) return 0;  // nothing to hand over: no write call
     uint16_t written = 0;
-    uint16_t result = host::write(stream.handle, stream.buffer, waiting, &written);
-    if (result == host::cut_short_by_interrupt) {
+    uint16_t result = system::write(stream.handle, stream.buffer, waiting, &written);
+    if (result == system::cut_short_by_interrupt) {
         keep_rest_and_act(stream, waiting, written);
         return 0;
     }
@@ -56,8 +56,8 @@ uint16_t write_to_device(text_stream& stream) {
     while (stream.position > 0) {
         const uint16_t waiting = stream.position;
         uint16_t written = 0;
-        uint16_t result = host::write(stream.handle, stream.buffer, waiting, &written);
-        if (result == host::cut_short_by_interrupt) {
+        uint16_t result = system::write(stream.handle, stream.buffer, waiting, &written);
+        if (result == system::cut_short_by_interrupt) {
             keep_rest_and_act(stream, waiting, written);
         } else if (result != 0 || written == 0) {
             stream.position = 0;
@@ -85,7 +85,7 @@ uint16_t open_handle(text_stream& stream) {
     }
     // A character device gets every statement's text at the statement's end; a file or pipe only
     // whole buffers, and the rest at exit.
-    bool device = host::is_char_device(stream.handle);
+    bool device = system::is_char_device(stream.handle);
     stream.transfer = device ? write_to_device : write_to_file;
     stream.flush = device ? write_to_device : nullptr;
     return 0;

@@ -5,7 +5,7 @@
 
 #include "console/common/return_address.h"
 #include "console/dos/console.h"
-#include "console/dos/host/host.h"
+#include "console/dos/system/system.h"
 
 namespace dos {
 
@@ -16,7 +16,7 @@ extern uintptr_t body_place;
 // Called first by each operation that a main body calls for a statement: acts on a keyboard
 // interrupt that arrived meanwhile (an interrupt ends the run with no report, so no place).
 inline void enter_operation() {
-    if (host::interrupt_noticed) host::act_on_interrupt();
+    if (system::interrupt_noticed) system::act_on_interrupt();
 }
 
 // Called first by check_io and halt_program: notes the place after the call, then as

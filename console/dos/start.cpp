@@ -30,7 +30,7 @@ void open_standard(text_stream& stream, uint16_t handle, stream_mode mode) {
 }  // namespace
 
 void console_start() {
-    host::install_handlers({end_by_interrupt, on_division_fault});
+    system::install_handlers({end_by_interrupt, on_division_fault});
     open_standard(input, 0, stream_mode::input);
     open_standard(output, 1, stream_mode::output);
 }

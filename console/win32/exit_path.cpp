@@ -20,7 +20,7 @@ void put_decimal(uint16_t value) {
 // A code address as 8 upper-case hexadecimal digits: the low 32 bits of its offset into the
 // program's image, the same from run to run wherever the system loads the program.
 void put_place(uintptr_t address) {
-    uint32_t offset = static_cast<uint32_t>(address - host::image_base());
+    uint32_t offset = static_cast<uint32_t>(address - system::image_base());
     uint8_t digits[8];
     common::put_hex(digits, offset, 8);
     put_bytes(report, digits, sizeof digits);
@@ -61,7 +61,7 @@ void close_stream(text_stream& stream) {
 }
 
 [[noreturn]] void take_exit_path(uint32_t code) {
-    host::begin_exit();
+    system::begin_exit();
     halt_code = code;
     if (error.recorded) write_report();
     close_stream(output);
@@ -76,14 +76,14 @@ void close_stream(text_stream& stream) {
     close_stream(error_output);
     close_stream(report);
     close_stream(error_spare);
-    host::exit_process(halt_code);
+    system::exit_process(halt_code);
 }
 
 }  // namespace
 
 void run_error(uint16_t number, uintptr_t place) {
     // A fault while the exit path runs ends the process with the status already decided.
-    if (host::exit_begun()) host::exit_process(halt_code);
+    if (system::exit_begun()) system::exit_process(halt_code);
     record_error(number, place);
     take_exit_path(number);
 }

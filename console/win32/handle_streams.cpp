@@ -8,8 +8,8 @@ namespace win32 {
 uint16_t read_error_result(uint32_t code) {
     if (run_time_error::is_critical_system_code(code))
         return run_time_error::of_critical_system_code(code);
-    if (code == host::error_sharing_violation || code == host::error_dir_not_empty ||
-        code == host::error_already_exists)
+    if (code == system::error_sharing_violation || code == system::error_dir_not_empty ||
+        code == system::error_already_exists)
         return run_time_error::access_denied;
     return static_cast<uint16_t>(code);
 }
@@ -21,24 +21,24 @@ uint16_t read_error_result(uint32_t code) {
 void fill_from_handle(text_stream& stream) {
     uint32_t got = 0;
     uint32_t code = 0;
-    if (!stream.ended) code = host::read(stream.handle, stream.buffer, stream_buffer_size, &got);
+    if (!stream.ended) code = system::read(stream.handle, stream.buffer, stream_buffer_size, &got);
     stream.position = 0;
     stream.end = static_cast<uint16_t>(got);
     stream.ended = got == 0;
-    if (code != 0 && code != host::error_broken_pipe) io_result = read_error_result(code);
+    if (code != 0 && code != system::error_broken_pipe) io_result = read_error_result(code);
 }
 
 void write_to_handle(text_stream& stream) {
     uint32_t waiting = stream.position;
     if (waiting == 0) return;  // nothing to hand over: no write call
     uint32_t written = 0;
-    uint32_t code = host::write(stream.handle, stream.buffer, waiting, &written);
-    if (code == host::error_operation_aborted) {
+    uint32_t code = system::write(stream.handle, stream.buffer, waiting, &written);
+    if (code == system::error_operation_aborted) {
         // Cut short by control-C, which is no failure of the device: the rest waits for the exit
         // path's close_stream, and the event is acted on as for a write it came to before any byte.
         stream.position = common::keep_rest_waiting(stream.buffer, static_cast<uint16_t>(waiting),
                                                     static_cast<uint16_t>(written));
-        host::act_on_interrupt();
+        system::act_on_interrupt();
         return;
     }
     // Emptied only now: an interrupt acted on inside the write takes the exit path, whose

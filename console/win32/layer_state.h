@@ -33,7 +33,7 @@ extern uintptr_t body_return;
 // that arrived meanwhile. Inlined, so the address is the operation's own return address.
 [[gnu::always_inline]] inline void enter_placed_operation() {
     body_place = common::return_address();
-    host::act_on_interrupt();
+    system::act_on_interrupt();
 }
 
 // Appends bytes to an output stream's buffer, writing it out by transfer whenever the bytes do not

@@ -24,7 +24,7 @@ void on_interrupt() { run_error(run_time_error::control_c, body_place); }
 void on_fault(uint16_t number, uintptr_t place) { run_error(number, place); }
 
 // Its positions are already 0, as every global is at start-up.
-void open_stream(text_stream& stream, host::handle handle, stream_mode mode, bool char_device) {
+void open_stream(text_stream& stream, system::handle handle, stream_mode mode, bool char_device) {
     stream.handle = handle;
     stream.mode = mode;
     stream.transfer = mode == stream_mode::input ? fill_from_handle : write_to_handle;
@@ -35,12 +35,12 @@ void open_stream(text_stream& stream, host::handle handle, stream_mode mode, boo
 
 void start_layer(uintptr_t place) {
     body_return = place;
-    host::install_handlers({on_interrupt, on_fault});
-    const host::handle output_handle = host::standard_handle(host::standard::output);
-    const host::handle error_handle = host::standard_handle(host::standard::error);
-    const bool output_is_device = host::is_char_device(output_handle);
-    const bool error_is_device = host::is_char_device(error_handle);
-    open_stream(input, host::standard_handle(host::standard::input), stream_mode::input, false);
+    system::install_handlers({on_interrupt, on_fault});
+    const system::handle output_handle = system::standard_handle(system::standard::output);
+    const system::handle error_handle = system::standard_handle(system::standard::error);
+    const bool output_is_device = system::is_char_device(output_handle);
+    const bool error_is_device = system::is_char_device(error_handle);
+    open_stream(input, system::standard_handle(system::standard::input), stream_mode::input, false);
     open_stream(output, output_handle, stream_mode::output, output_is_device);
     open_stream(error_output, error_handle, stream_mode::output, error_is_device);
     open_stream(report, output_handle, stream_mode::output, output_is_device);

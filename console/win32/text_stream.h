@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "console/common/control_codes.h"
-#include "console/win32/host/host.h"
+#include "console/win32/system/system.h"
 
 namespace win32 {
 
@@ -20,7 +20,7 @@ using stream_operation = void (*)(text_stream&);
 constexpr uint16_t stream_buffer_size = 256;
 
 struct text_stream {
-    host::handle handle;
+    system::handle handle;
     stream_mode mode;
     bool ended;         // input from a handle: a fill has delivered nothing (see fill_from_handle)
     uint16_t position;  // input: the next byte to read; output: the bytes waiting

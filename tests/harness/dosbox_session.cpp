@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/dos/host/dos_vectors.h"
+#include "console/dos/system/dos_vectors.h"
 #include "tests/harness/run_program.h"
 
 namespace harness::dosbox {
@@ -207,8 +207,8 @@ std::vector<dos_result> run_cases(const std::vector<dos_case>& cases,
 
 std::vector<int> vector_sets(const std::vector<int>& installed) {
     std::vector<int> sets = installed;
-    sets.insert(sets.end(), std::begin(dos::host::saved_vectors),
-                std::end(dos::host::saved_vectors));
+    sets.insert(sets.end(), std::begin(dos::system::saved_vectors),
+                std::end(dos::system::saved_vectors));
     return sets;
 }
 

@@ -166,7 +166,7 @@ TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_onc
         writing = wine::wait_until_in_call(pid, build.write_call, 128, 60000);
         if (!writing) return;
         const uint64_t flag = wine::address_in_process(build, pid, fill300,
-                                                       "_ZN3dos4host17interrupt_noticedE");
+                                                       "_ZN3dos6system17interrupt_noticedE");
         kill(pid, SIGINT);
         noticed = flag != 0 && wine::wait_until_set(pid, flag, 60000);
     };

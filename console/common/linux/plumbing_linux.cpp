@@ -16,10 +16,10 @@ extern "C" const char __executable_start[];  // set by the linker at the first b
 namespace common::linux {
 namespace {
 
-// Stands for the layer's flag until install_signals names it.
+// Stands for the layer's flag until install_handlers names it.
 volatile int noticed_before_install;
 handlers layer_handlers = {nullptr, nullptr, &noticed_before_install};
-unsigned faults_taken;  // install_signals's fault_signals
+unsigned faults_taken;  // install_handlers's fault_signals
 // The interrupt protocol's states beside the layer's interrupt_noticed. A read is waiting from
 // before its call: a state set after the call's test would leave a window in which the signal
 // lands just before the call and the program waits on.
@@ -66,7 +66,7 @@ void wait_ready(int fd, short events) {
 
 }  // namespace
 
-void install_signals(const handlers& to_call, unsigned faults, bool on_fault_stack) {
+void install_handlers(const handlers& to_call, unsigned faults, bool on_fault_stack) {
     layer_handlers = to_call;
     faults_taken = faults;
     linux_set_handler(SIGINT, on_interrupt, 0);  // no SA_RESTART: a blocked write returns EINTR

@@ -4,7 +4,7 @@
 // Its system calls are system_calls.h's; its records and numbers the kernel's own headers, for
 // each processor.
 //
-// Only the layers' own host files and ntable's Linux system side include this; it declares
+// Only the layers' system interfaces and ntable's Linux system side include this; it declares
 // nothing from a system header, so the layers above stay free of them.
 #pragma once
 
@@ -47,7 +47,7 @@ enum fault_signals : unsigned {
 // Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE and
 // SIGXFSZ, and the chosen fault handlers; on the fault stack when asked (so that a stack
 // overflow can still be reported), which set_up_fault_stack must have set up first.
-void install_signals(const handlers& to_call, unsigned faults, bool on_fault_stack);
+void install_handlers(const handlers& to_call, unsigned faults, bool on_fault_stack);
 
 // Sets up the fault stack, the alternate signal stack of the handlers installed on it (SA_ONSTACK):
 // a stack overflow leaves no room on the program's own stack. Its memory is in the program only

@@ -4,7 +4,7 @@
 // write or a key.
 #include <stdint.h>
 
-#include "console/dos/host/dos_vectors.h"
+#include "console/dos/system/dos_vectors.h"
 #include "programs/ntable/cell_drawing.h"
 #include "programs/ntable/dos/bios_keys.h"
 #include "programs/ntable/screen_system.h"
@@ -125,7 +125,7 @@ bool open_screen() {
 
 // Function 08h: the attribute of the cell under the cursor.
 void start_watching() {
-    dos::host::hand_interrupt_events_to(ntable_break_entry);
+    dos::system::hand_interrupt_events_to(ntable_break_entry);
     const video_registers under_cursor = video_service({0x0800, word(display.page, 0), 0, 0});
     text_attribute = high(under_cursor.ax) & ~blinking;
 }

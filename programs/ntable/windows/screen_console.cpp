@@ -6,7 +6,7 @@
 // shared control handler hands here.
 #include <windows.h>
 
-#include "console/common/windows/host_windows.h"
+#include "console/common/windows/plumbing_windows.h"
 #include "programs/ntable/cell_drawing.h"
 #include "programs/ntable/cp437.h"
 #include "programs/ntable/screen_system.h"

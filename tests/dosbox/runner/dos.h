@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "console/dos/host/dos_frames.h"
+#include "console/dos/system/dos_frames.h"
 
 struct dos_registers {
     uint16_t ax, bx, cx, dx, si, di, ds, es;

@@ -3,7 +3,7 @@
 // them.
 #include "tests/dosbox/runner/hooks.h"
 
-#include "console/dos/host/dos_frames.h"
+#include "console/dos/system/dos_frames.h"
 #include "tests/dosbox/runner/dos.h"
 
 case_record record;

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "console/dos/host/dos_vectors.h"
+#include "console/dos/system/dos_vectors.h"
 
 // The caller's registers as hooks.S pushes them on the hook stack, lowest address first.
 struct hook_frame {
@@ -27,8 +27,8 @@ enum class fault : uint8_t {
 };
 
 // The nineteen vectors that a program must put back before its report: the ones its layer saves.
-using dos::host::saved_vector_count;
-using dos::host::saved_vectors;
+using dos::system::saved_vector_count;
+using dos::system::saved_vectors;
 
 // Bytes filled in below a program's stack before it starts; untouched ones are still this.
 inline constexpr uint16_t stack_pattern = 0xA55A;

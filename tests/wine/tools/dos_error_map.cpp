@@ -6,14 +6,14 @@
 #include <io.h>
 #include <stdio.h>
 
-#include "console/dos/host/windows_errors.h"
+#include "console/dos/system/windows_errors.h"
 
 int main() {
     _setmode(_fileno(stdout), _O_BINARY);  // its lines end with LF alone
     unsigned long code = 0;
     while (scanf("%lu", &code) == 1) {
-        printf("%lu %u %u\n", code, dos::host::read_error(static_cast<uint32_t>(code)),
-               dos::host::write_error(static_cast<uint32_t>(code)));
+        printf("%lu %u %u\n", code, dos::system::read_error(static_cast<uint32_t>(code)),
+               dos::system::write_error(static_cast<uint32_t>(code)));
     }
     return 0;
 }

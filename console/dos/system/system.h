@@ -17,12 +17,12 @@
 #include <stdint.h>
 
 #include "console/common/run_time_errors.h"
-#include "console/dos/host/code_place.h"
+#include "console/dos/system/code_place.h"
 
-namespace dos::host {
+namespace dos::system {
 
-// A host on another system names its failures by the DOS error numbers of the same meaning, which
-// are the run-time errors that they end a run with.
+// An implementation on another system names its failures by the DOS error numbers of the same
+// meaning, which are the run-time errors that they end a run with.
 namespace run_time_error = common::run_time_error;
 
 // One read of up to size bytes; *got is 0 at the end of the input. A typed line from the console
@@ -77,4 +77,4 @@ void write_report(const uint8_t* line, uint16_t length);
 
 [[noreturn]] void exit_process(uint8_t status);
 
-}  // namespace dos::host
+}  // namespace dos::system

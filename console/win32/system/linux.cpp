@@ -1,7 +1,7 @@
 // Linux implementation of the Windows console services: descriptors 0, 1 and 2 stand for the
 // standard handles, errno values are given the Windows codes of the same meaning, and signals
 // stand for the unhandled-fault filter and the control-C event.
-#include "console/win32/host/host.h"
+#include "console/win32/system/system.h"
 
 #include <asm/errno.h>
 #include <asm/signal.h>
@@ -9,10 +9,10 @@
 
 #include "console/common/linux/plumbing_linux.h"
 
-namespace win32::host {
+namespace win32::system {
 namespace {
 
-namespace px = common::linux;
+namespace lx = common::linux;
 
 handlers layer_handlers;
 
@@ -37,7 +37,7 @@ uint32_t windows_error(int error) {
 }
 
 // The fault table, by signal and si_code.
-uint16_t fault_error(const px::fault_info& fault) {
+uint16_t fault_error(const lx::fault_info& fault) {
     if (fault.signal == SIGFPE) {
         switch (fault.code) {
             case FPE_INTOVF: return run_time_error::arithmetic_overflow;
@@ -61,7 +61,7 @@ uint16_t fault_error(const px::fault_info& fault) {
     return run_time_error::protection_fault;
 }
 
-void on_fault(const px::fault_info& fault) { layer_handlers.fault(fault_error(fault), fault.pc); }
+void on_fault(const lx::fault_info& fault) { layer_handlers.fault(fault_error(fault), fault.pc); }
 
 }  // namespace
 
@@ -69,37 +69,37 @@ handle standard_handle(standard which) { return static_cast<handle>(which); }
 
 uint32_t read(handle from, uint8_t* buffer, uint32_t size, uint32_t* got) {
     size_t count = 0;
-    int error = px::read_fd(static_cast<int>(from), buffer, size, &count);
+    int error = lx::read_fd(static_cast<int>(from), buffer, size, &count);
     *got = static_cast<uint32_t>(count);
     return error == 0 ? 0 : windows_error(error);
 }
 
 uint32_t write(handle to, const uint8_t* buffer, uint32_t size, uint32_t* written) {
     size_t count = 0;
-    int error = px::write_fd(static_cast<int>(to), buffer, size, &count);
+    int error = lx::write_fd(static_cast<int>(to), buffer, size, &count);
     *written = static_cast<uint32_t>(count);
     if (error == EINTR) return error_operation_aborted;  // cut short by the control-C event
     return error == 0 ? 0 : windows_error(error);
 }
 
-bool is_char_device(handle h) { return px::is_char_device(static_cast<int>(h)); }
+bool is_char_device(handle h) { return lx::is_char_device(static_cast<int>(h)); }
 
-uintptr_t image_base() { return px::image_base(); }
+uintptr_t image_base() { return lx::image_base(); }
 
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
-    px::set_up_fault_stack();
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed},
-                        px::fault_arithmetic | px::fault_memory,
+    lx::set_up_fault_stack();
+    lx::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed},
+                        lx::fault_arithmetic | lx::fault_memory,
                         /*on_fault_stack=*/true);
 }
 
-void act_on_interrupt() { px::act_on_interrupt(); }
+void act_on_interrupt() { lx::act_on_interrupt(); }
 
-void begin_exit() { px::begin_exit(); }
+void begin_exit() { lx::begin_exit(); }
 
-bool exit_begun() { return px::exit_begun(); }
+bool exit_begun() { return lx::exit_begun(); }
 
-void exit_process(uint32_t status) { px::exit_process(static_cast<int>(status)); }
+void exit_process(uint32_t status) { lx::exit_process(static_cast<int>(status)); }
 
-}  // namespace win32::host
+}  // namespace win32::system

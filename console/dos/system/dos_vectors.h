@@ -10,7 +10,7 @@
 
 #include <stdint.h>
 
-namespace dos::host {
+namespace dos::system {
 
 // The division fault, the non-maskable interrupt, Ctrl-Break, DOS itself, Ctrl-C, the critical
 // error, the floating-point emulator's 34h to 3Fh, and the coprocessor's error.
@@ -31,4 +31,4 @@ constexpr uint8_t ctrl_break_vector = 0x1B;
 // others.
 void hand_interrupt_events_to(void (*entry)());
 
-}  // namespace dos::host
+}  // namespace dos::system

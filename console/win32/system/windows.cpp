@@ -3,13 +3,13 @@
 // them), the file type for the character-device test, the unhandled-exception filter for faults,
 // the console control handler for control-C, and ExitProcess. Ctrl-Break keeps the system's own
 // handling.
-#include "console/win32/host/host.h"
+#include "console/win32/system/system.h"
 
 #include <windows.h>
 
-#include "console/common/windows/host_windows.h"
+#include "console/common/windows/plumbing_windows.h"
 
-namespace win32::host {
+namespace win32::system {
 namespace {
 
 namespace win = common::windows;
@@ -78,4 +78,4 @@ bool exit_begun() { return win::exit_begun(); }
 
 void exit_process(uint32_t status) { win::exit_process(status); }
 
-}  // namespace win32::host
+}  // namespace win32::system

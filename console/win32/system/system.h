@@ -9,7 +9,7 @@
 
 #include "console/common/run_time_errors.h"
 
-namespace win32::host {
+namespace win32::system {
 
 // The fault table gives the run-time errors of faults.
 namespace run_time_error = common::run_time_error;
@@ -66,4 +66,4 @@ bool exit_begun();
 
 [[noreturn]] void exit_process(uint32_t status);
 
-}  // namespace win32::host
+}  // namespace win32::system

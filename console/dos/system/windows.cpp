@@ -2,14 +2,14 @@
 // 2 stand for the standard input, output and error handles, Windows error codes become the DOS
 // error numbers of the same meaning, Ctrl-C and Ctrl-Break are the keyboard interrupt, and the
 // unhandled-exception filter takes the division fault.
-#include "console/dos/host/host.h"
+#include "console/dos/system/system.h"
 
 #include <windows.h>
 
-#include "console/common/windows/host_windows.h"
-#include "console/dos/host/windows_errors.h"
+#include "console/common/windows/plumbing_windows.h"
+#include "console/dos/system/windows_errors.h"
 
-namespace dos::host {
+namespace dos::system {
 namespace {
 
 namespace win = common::windows;
@@ -125,4 +125,4 @@ void write_report(const uint8_t* line, uint16_t length) {
 
 void exit_process(uint8_t status) { win::exit_process(status); }
 
-}  // namespace dos::host
+}  // namespace dos::system

@@ -1,4 +1,4 @@
-#include "console/common/windows/host_windows.h"
+#include "console/common/windows/plumbing_windows.h"
 
 #include <windows.h>
 

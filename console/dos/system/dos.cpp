@@ -8,8 +8,8 @@
 #include <stdint.h>
 
 #include "console/common/interrupt_on_own_thread.h"
-#include "console/dos/host/dos_vectors.h"
-#include "console/dos/host/host.h"
+#include "console/dos/system/dos_vectors.h"
+#include "console/dos/system/system.h"
 
 // Set by the DOS entry in dos_entry.S.
 extern "C" uint16_t dos_psp_segment;
@@ -20,7 +20,7 @@ extern "C" void dos_division_fault_entry();
 extern "C" void dos_keyboard_interrupt_entry();
 extern "C" void dos_critical_error_entry();
 
-namespace dos::host {
+namespace dos::system {
 namespace {
 
 // A DOS far address, as an interrupt vector holds it.
@@ -166,11 +166,11 @@ void exit_process(uint8_t status) {
     __builtin_unreachable();
 }
 
-}  // namespace dos::host
+}  // namespace dos::system
 
 // Called by the stubs in dos_entry.S, on the program's data segment and stack.
 extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
-    dos::host::layer_handlers.division_fault(place);
+    dos::system::layer_handlers.division_fault(place);
     __builtin_unreachable();
 }
 
@@ -179,6 +179,6 @@ extern "C" [[noreturn]] void dos_on_division_fault(uint32_t place) {
 // goes on with the write, so that the bytes it has taken are not handed on twice; the layer acts
 // on it as the write returns (write above).
 extern "C" void dos_on_keyboard_interrupt() {
-    using namespace dos::host;
+    using namespace dos::system;
     interrupt_states.notice(interrupt_noticed, layer_handlers.interrupt);
 }

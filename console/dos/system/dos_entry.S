@@ -7,7 +7,7 @@
 // dos_data_segment, a word kept in the code segment, where CS reaches it from anywhere. The word
 // is global, for the entry stubs of other parts of the program (dos_vectors.h).
 #include "console/common/run_time_errors.h"
-#include "console/dos/host/dos_frames.h"
+#include "console/dos/system/dos_frames.h"
 
         .code16
 

@@ -1,16 +1,16 @@
 // Linux implementation of the DOS services: descriptors 0 and 1 stand for handles 0 and 1, errno
 // values become the DOS error numbers of the same meaning, SIGINT stands for the keyboard
 // interrupt and SIGFPE for the division fault.
-#include "console/dos/host/host.h"
+#include "console/dos/system/system.h"
 
 #include <asm/errno.h>
 
 #include "console/common/linux/plumbing_linux.h"
 
-namespace dos::host {
+namespace dos::system {
 namespace {
 
-namespace px = common::linux;
+namespace lx = common::linux;
 
 // The numbers that a failed read and a failed write share; 0 for any other failure.
 uint16_t handle_error(int error) {
@@ -35,7 +35,7 @@ uint16_t write_error(int fd, int error) {
     uint16_t number = handle_error(error);
     if (number != 0) return number;
     if (error == ENOSPC || error == EFBIG || error == EDQUOT || error == EPIPE)
-        return px::is_char_device(fd) ? run_time_error::write_fault : run_time_error::disk_full;
+        return lx::is_char_device(fd) ? run_time_error::write_fault : run_time_error::disk_full;
     return run_time_error::write_fault;
 }
 
@@ -57,13 +57,13 @@ typed_lines lines[standard_handles];
 bool on_terminal(uint16_t handle) {
     typed_lines& state = lines[handle];
     if (state.test == terminal_test::not_made)
-        state.test = px::is_terminal(handle) ? terminal_test::terminal : terminal_test::other;
+        state.test = lx::is_terminal(handle) ? terminal_test::terminal : terminal_test::other;
     return state.test == terminal_test::terminal;
 }
 
 handlers layer_handlers;
 
-void on_fault(const px::fault_info& fault) { layer_handlers.division_fault(fault.pc); }
+void on_fault(const lx::fault_info& fault) { layer_handlers.division_fault(fault.pc); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
         return 0;
     }
     size_t count = 0;
-    int error = px::read_fd(handle, buffer, size, &count);
+    int error = lx::read_fd(handle, buffer, size, &count);
     if (error != 0) return read_error(error);
     if (count > 0 && buffer[count - 1] == lf && handle < standard_handles && on_terminal(handle)) {
         buffer[count - 1] = cr;
@@ -96,41 +96,41 @@ uint16_t read(uint16_t handle, uint8_t* buffer, uint16_t size, uint16_t* got) {
 
 uint16_t write(uint16_t handle, const uint8_t* buffer, uint16_t size, uint16_t* written) {
     size_t count = 0;
-    int error = px::write_fd(handle, buffer, size, &count);
+    int error = lx::write_fd(handle, buffer, size, &count);
     *written = static_cast<uint16_t>(count);
     if (error == EINTR) return cut_short_by_interrupt;
     return error == 0 ? 0 : write_error(handle, error);
 }
 
-bool is_char_device(uint16_t handle) { return px::is_char_device(handle); }
+bool is_char_device(uint16_t handle) { return lx::is_char_device(handle); }
 
 code_place place_of(uintptr_t code_address) {
-    return place_in_image(code_address - px::image_base());
+    return place_in_image(code_address - lx::image_base());
 }
 
 // SIGFPE only (and the trap before a division by zero, where the build puts one): every
 // arithmetic fault of these programs is the division fault.
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
-    px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed}, px::fault_arithmetic,
+    lx::install_handlers({to_call.interrupt, on_fault, &interrupt_noticed}, lx::fault_arithmetic,
                         /*on_fault_stack=*/false);
 }
 
 // A Linux process's dispositions end with it: nothing was recorded, so nothing is put back.
 void restore_handlers() {}
 
-void act_on_interrupt() { px::act_on_interrupt(); }
+void act_on_interrupt() { lx::act_on_interrupt(); }
 
-void begin_exit() { px::begin_exit(); }
+void begin_exit() { lx::begin_exit(); }
 
-bool exit_begun() { return px::exit_begun(); }
+bool exit_begun() { return lx::exit_begun(); }
 
 // One write: the one-character calls of DOS only pass its keyboard check, which Linux lacks.
 void write_report(const uint8_t* line, uint16_t length) {
     size_t written = 0;
-    px::write_fd(1, line, length, &written);
+    lx::write_fd(1, line, length, &written);
 }
 
-void exit_process(uint8_t status) { px::exit_process(status); }
+void exit_process(uint8_t status) { lx::exit_process(status); }
 
-}  // namespace dos::host
+}  // namespace dos::system

@@ -4,7 +4,7 @@
 // hand-over between the control thread and the main thread, the unhandled-exception filter, and
 // ExitProcess.
 //
-// Only the layers' own host files and ntable's Windows system side include this; it declares
+// Only the layers' system interfaces and ntable's Windows system side include this; it declares
 // nothing from a system header, so the layers above stay free of them.
 //
 // The control handler runs on a thread of its own, while the main thread goes on. The two agree
