@@ -111,10 +111,11 @@ void start_screen() {
     dos::input.position = 0;
     dos::input.end = 0;
     dos::input.transfer = read_keyboard_line;
-    dos::input.flush = do_nothing;
+    dos::input.flush = nullptr;  // an input stream has no flush
     dos::input.close = do_nothing;
     dos::output.position = 0;
     dos::output.transfer = write_to_screen;
+    // The screen is a character device: what a statement wrote shows at its end.
     dos::output.flush = write_to_screen;
     dos::output.close = close_screen;
 }
