@@ -1,9 +1,9 @@
-// The benchmark driver: measures every row of the cases file whose program is built, against the
-// floor, and writes the Markdown table to standard output and to <out>/results.md, leaving each
-// row's callgrind profile in <out>/callgrind/.
+// The benchmark driver: measures every row of the cases file whose program is built, against its
+// limit (<references>/limits/<program>) and the floor, and writes the Markdown table to standard
+// output and to <out>/results.md, leaving each row's callgrind profile in <out>/callgrind/.
 //
-// measure --programs DIR --dynamic DIR --references DIR --cases FILE --reasons FILE --out DIR
-//         --pairs N --libc NAME [--only PROGRAM]
+// measure --programs DIR --dynamic DIR --references DIR --cases FILE --reasons FILE --sizes FILE
+//         --out DIR --pairs N --libc NAME [--only PROGRAM]
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "bench/measure/cases.h"
+#include "bench/measure/pieces.h"
 #include "bench/measure/side_by_side.h"
 #include "bench/measure/table.h"
 #include "bench/measure/tools.h"
@@ -25,7 +27,7 @@ namespace {
 using namespace bench;
 
 struct settings {
-    std::string programs, dynamic, references, cases, reasons, out, libc;
+    std::string programs, dynamic, references, cases, reasons, sizes, out, libc;
     std::string only;  // when given, the rows of this program alone
     int pairs = 3000;
 };
@@ -37,6 +39,7 @@ settings parse_arguments(int argc, char** argv) {
                                                  {"--references", &given.references},
                                                  {"--cases", &given.cases},
                                                  {"--reasons", &given.reasons},
+                                                 {"--sizes", &given.sizes},
                                                  {"--out", &given.out},
                                                  {"--libc", &given.libc},
                                                  {"--only", &given.only}};
@@ -52,17 +55,34 @@ settings parse_arguments(int argc, char** argv) {
     return given;
 }
 
+// The tab-separated columns of each line of a list, less its comments.
+std::vector<std::vector<std::string>> load_columns(const std::string& path) {
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#') lines.push_back(pieces(std::stringstream(line), '\t'));
+    return lines;
+}
+
 // Call kind, a tab, the reason a run makes it.
 std::map<std::string, std::string> load_reasons(const std::string& path) {
     std::map<std::string, std::string> reasons;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        reasons[line.substr(0, tab)] = line.substr(tab + 1);
-    }
+    for (const std::vector<std::string>& column : load_columns(path))
+        if (column.size() == 2) reasons[column[0]] = column[1];
     return reasons;
+}
+
+// Program, its stripped size before, the most share of it; for x86-64 builds, on x86-64 only.
+std::map<std::string, size_target> load_sizes(const std::string& path) {
+    std::map<std::string, size_target> sizes;
+    struct utsname system;
+    if (uname(&system) != 0 || std::string(system.machine) != "x86_64") return sizes;
+    for (const std::vector<std::string>& column : load_columns(path))
+        if (column.size() == 3)
+            sizes[column[0]] = {std::stol(column[1]), std::stod(column[2])};
+    return sizes;
 }
 
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
@@ -98,24 +118,31 @@ std::vector<std::string> beyond_the_floor(const std::vector<std::string>& calls,
 struct tools_found {
     std::string valgrind = find_tool("valgrind");
     std::string strace = find_tool("strace");
+    std::string strip = find_tool("strip");
 };
 
+// limit is "" for a row with none.
 row_result measure_row(const bench_case& row, const std::string& program, bool reference,
-                       const settings& given, const tools_found& tools,
+                       const std::string& limit, const settings& given, const tools_found& tools,
                        const std::vector<std::string>& floor_calls) {
     fprintf(stderr, "measuring %s\n", row.id().c_str());
     row_streams streams(row.input_bytes(), row.output);
     row_result result;
     result.row = row;
     result.reference = reference;
-    result.timing = time_side_by_side(streams, program, given.references + "/floor", given.pairs);
+    result.has_limit = !limit.empty();
+    result.timing =
+        time_side_by_side(streams, program, limit, given.references + "/floor", given.pairs);
     result.peak_memory_kb = streams.peak_memory_kb(program);
     result.floor_peak_memory_kb = streams.peak_memory_kb(given.references + "/floor");
     result.instructions = count_instructions(streams, tools.valgrind, program,
                                              given.out + "/callgrind/" + row.id() + ".out");
     result.calls = trace_calls(streams, tools.strace, program, given.out + "/strace.log");
     result.beyond = beyond_the_floor(result.calls, floor_calls);
+    if (result.has_limit)
+        result.limit_calls = trace_calls(streams, tools.strace, limit, given.out + "/strace.log");
     result.size_bytes = file_size(program);
+    if (!reference) result.stripped_bytes = stripped_size(tools.strip, program, given.out);
     result.cxx_symbols = cxx_runtime_symbols_in(program);
     if (!reference) {
         const std::string dynamic = given.dynamic + "/" + row.program;
@@ -137,6 +164,7 @@ int run(int argc, char** argv) {
     context.libc = given.libc;
     context.pairs = given.pairs;
     context.reasons = load_reasons(given.reasons);
+    context.sizes = load_sizes(given.sizes);
     if (tools.valgrind.empty()) context.missing_tools.push_back("valgrind");
     if (tools.strace.empty()) context.missing_tools.push_back("strace");
 
@@ -153,10 +181,12 @@ int run(int argc, char** argv) {
         if (!given.only.empty() && row.program != given.only) continue;
         const std::string reference = given.references + "/" + row.program;
         const std::string program = given.programs + "/" + row.program;
+        const std::string limit = given.references + "/limits/" + row.program;
         if (executable(reference)) {
-            rows.push_back(measure_row(row, reference, true, given, tools, floor_calls));
+            rows.push_back(measure_row(row, reference, true, "", given, tools, floor_calls));
         } else if (executable(program)) {
-            rows.push_back(measure_row(row, program, false, given, tools, floor_calls));
+            rows.push_back(measure_row(row, program, false, executable(limit) ? limit : "", given,
+                                       tools, floor_calls));
         } else if (std::find(context.not_built.begin(), context.not_built.end(), row.program) ==
                    context.not_built.end()) {
             context.not_built.push_back(row.program);

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -9,6 +10,10 @@ namespace bench {
 namespace {
 
 constexpr long size_limit = 64 * 1024;
+
+long most_stripped_bytes(const size_target& target) {
+    return static_cast<long>(static_cast<double>(target.bytes_before) * target.most_share);
+}
 
 std::string grouped(long value) {
     std::string digits = std::to_string(value);
@@ -65,13 +70,57 @@ std::string result_cell(const row_result& result) {
 
 std::string time_cell(const row_result& result) {
     const comparison& timing = result.timing;
-    std::string text = fixed(timing.ratio, 2) + " x (" +
+    std::string text = fixed(timing.over_floor, 2) + " x (" +
                        fixed(static_cast<double>(timing.program_median_ns) / 1000, 0) + " / " +
                        fixed(static_cast<double>(timing.floor_median_ns) / 1000, 0) + " µs)";
     if (result.row.time_target > 0)
-        text += verdict(timing.ratio <= result.row.time_target) + " ≤ " +
+        text += verdict(timing.over_floor <= result.row.time_target) + " ≤ " +
                 fixed(result.row.time_target, 2);
     return text;
+}
+
+// Where the limit's run is not the program's: its bytes, status, standard error or calls.
+std::vector<std::string> limit_differences(const row_result& result) {
+    std::vector<std::string> found;
+    if (!result.has_limit) return found;
+    const run_outcome& program = result.timing.first;
+    const run_outcome& limit = result.timing.limit_first;
+    if (limit.out != program.out) found.push_back("the limit writes other bytes");
+    if (limit.status != program.status) found.push_back("the limit ends with another status");
+    if (limit.err != program.err) found.push_back("the limit writes another standard error");
+    const std::vector<std::string>& calls = result.calls;
+    const std::vector<std::string>& limit_calls = result.limit_calls;
+    for (size_t i = 0; i < std::max(calls.size(), limit_calls.size()); ++i) {
+        if (i < calls.size() && i < limit_calls.size() && calls[i] == limit_calls[i]) continue;
+        found.push_back("call " + std::to_string(i + 1) + " is " +
+                        (i < calls.size() ? "`" + calls[i] + "`" : "none") + ", the limit's " +
+                        (i < limit_calls.size() ? "`" + limit_calls[i] + "`" : "none"));
+        break;
+    }
+    return found;
+}
+
+bool over_limit_met(const row_result& result) {
+    return result.timing.over_limit <= result.row.limit_target;
+}
+
+std::string over_limit_cell(const row_result& result) {
+    if (!result.has_limit) return "";
+    std::string text = fixed(result.timing.over_limit, 3) + " x";
+    if (result.row.limit_target > 0)
+        text += verdict(over_limit_met(result)) + " ≤ " + fixed(result.row.limit_target, 2);
+    return text;
+}
+
+std::string limit_cell(const row_result& result) {
+    if (!result.has_limit) return "";
+    const comparison& timing = result.timing;
+    std::string text = fixed(timing.limit_over_floor, 2) + " x (" +
+                       fixed(static_cast<double>(timing.limit_median_ns) / 1000, 0) + " µs)";
+    const std::vector<std::string> differences = limit_differences(result);
+    if (differences.empty()) return text + ", the same bytes, status and calls ✓";
+    for (const std::string& difference : differences) text += ", " + difference;
+    return text + " ✗";
 }
 
 std::string instructions_cell(const row_result& result) {
@@ -96,9 +145,18 @@ std::string memory_cell(const row_result& result) {
            std::to_string(result.floor_peak_memory_kb) + ")";
 }
 
-std::string size_cell(const row_result& result) {
+std::string size_cell(const row_result& result, const table_context& context) {
     std::string text = grouped(result.size_bytes) + " B";
-    if (!result.reference) text += verdict(result.size_bytes < size_limit);
+    if (result.reference) return text;
+    text += verdict(result.size_bytes < size_limit);
+    if (result.stripped_bytes < 0) return text;
+    text += ", stripped " + grouped(result.stripped_bytes);
+    auto target = context.sizes.find(result.row.program);
+    if (target != context.sizes.end())
+        text += verdict(result.stripped_bytes <= most_stripped_bytes(target->second)) + " ≤ " +
+                grouped(most_stripped_bytes(target->second)) + " (" +
+                fixed(target->second.most_share * 100, 0) + "% of " +
+                grouped(target->second.bytes_before) + ")";
     return text;
 }
 
@@ -140,15 +198,23 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
     std::vector<std::string> missed;
     if (result.reference) return missed;
     const bench_case& row = result.row;
-    if (row.time_target > 0 && result.timing.ratio > row.time_target)
-        missed.push_back(std::string("time ") + fixed(result.timing.ratio, 2) + " x > " +
+    if (row.time_target > 0 && result.timing.over_floor > row.time_target)
+        missed.push_back(std::string("time ") + fixed(result.timing.over_floor, 2) + " x > " +
                          fixed(row.time_target, 2));
+    if (result.has_limit && row.limit_target > 0 && !over_limit_met(result))
+        missed.push_back(std::string("time ") + fixed(result.timing.over_limit, 3) +
+                         " x its limit's > " + fixed(row.limit_target, 2));
+    for (const std::string& difference : limit_differences(result)) missed.push_back(difference);
     if (row.instruction_target > 0 && result.instructions > row.instruction_target)
         missed.push_back(std::string("instructions ") + grouped(result.instructions) + " > " +
                          grouped(row.instruction_target));
     for (const std::string& kind : result.beyond)
         if (context.reasons.count(kind) == 0) missed.push_back("unexplained call " + kind);
     if (result.size_bytes >= size_limit) missed.push_back(std::string("size ") + grouped(result.size_bytes));
+    auto size = context.sizes.find(row.program);
+    if (size != context.sizes.end() && result.stripped_bytes > most_stripped_bytes(size->second))
+        missed.push_back("stripped size " + grouped(result.stripped_bytes) + " > " +
+                         grouped(most_stripped_bytes(size->second)));
     if (result.allocations > 0) missed.push_back(grouped(result.allocations) + " heap allocations");
     if (needs_cxx_library(result)) missed.push_back("C++ run-time library");
     if (!result.timing.consistent) missed.push_back("runs gave different results");
@@ -159,25 +225,30 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
 
 std::string render_table(const std::vector<row_result>& rows, const table_context& context) {
     std::ostringstream out;
-    out << "Release programs: static, " << context.libc << ". " << context.machine
-        << ". Each time is the "
-        << "median of " << context.pairs << " runs, each run timed on its own, alternating with as "
-        << "many runs of the floor (a static program whose entry point only calls exit), over the "
-        << "floor's median; standard input from a file, standard output to a pipe drained after "
-        << "the run, an empty environment. Instructions are user-space instructions (callgrind); "
-        << "system calls count execve (strace -f), the floor makes " << context.floor_calls
-        << "; heap allocations are counted by memcheck on the dynamically linked glibc build.\n\n";
+    out << "Release programs: static, " << context.libc << ". " << context.machine << ". "
+        << context.pairs << " rounds, in each of which the program, its limit (a program of the "
+        << "benchmark's own that makes the row's system calls in the same order and writes the "
+        << "same bytes, with no layer and no C library) and the floor (a static program whose "
+        << "entry point only calls exit) each run once, timed on its own, in an order turned by "
+        << "one each round; each time over another is the median of the rounds' ratios, beside the "
+        << "median time per run; standard input from a file, standard output to a pipe drained "
+        << "after the run, an empty environment. Instructions are user-space instructions "
+        << "(callgrind); system calls count execve (strace -f), the floor makes "
+        << context.floor_calls << "; sizes are of the file as built and stripped, as a download "
+        << "holds it; heap allocations are counted by memcheck on the dynamically linked glibc "
+        << "build.\n\n";
 
-    out << "| program | input | output | result | time per run vs the floor | user-space "
-           "instructions"
+    out << "| program | input | output | result | time per run vs the floor | vs its limit | its "
+           "limit vs the floor | user-space instructions"
         << " | system calls: all, and those beyond the floor's | peak memory | size | heap "
         << "allocations | C++ run-time |\n";
-    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const row_result& result : rows) {
         out << "| " << result.row.program << " | " << input_cell(result.row) << " | "
             << output_cell(result.row) << " | " << result_cell(result) << " | " << time_cell(result)
-            << " | " << instructions_cell(result) << " | " << calls_cell(result, context) << " | "
-            << memory_cell(result) << " | " << size_cell(result) << " | "
+            << " | " << over_limit_cell(result) << " | " << limit_cell(result) << " | "
+            << instructions_cell(result) << " | " << calls_cell(result, context) << " | "
+            << memory_cell(result) << " | " << size_cell(result, context) << " | "
             << allocations_cell(result) << " | " << runtime_cell(result) << " |\n";
     }
 

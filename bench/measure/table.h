@@ -15,6 +15,8 @@ struct row_result {
     bench_case row;
     bool reference = false;  // one of the benchmark's own programs: no targets
     comparison timing;
+    bool has_limit = false;                // the row's program has a limit (bench/limits/)
+    std::vector<std::string> limit_calls;  // every call of the limit's run, execve first
     long peak_memory_kb = -1;  // -1: not measured
     long floor_peak_memory_kb = -1;
     long instructions = -1;           // -1: not measured
@@ -22,8 +24,16 @@ struct row_result {
     std::vector<std::string> beyond;  // the kinds of those calls less the floor's own
     long allocations = -1;            // in the dynamically linked build; -1: not measured
     long size_bytes = 0;
+    long stripped_bytes = -1;              // -1: not measured
     std::vector<std::string> needed;       // libraries of the dynamically linked build
     std::vector<std::string> cxx_symbols;  // C++ run-time symbols of the measured binary
+};
+
+// A program's stripped file before its start went without a C library, and the most share of it
+// that it may take now.
+struct size_target {
+    long bytes_before = 0;
+    double most_share = 0;
 };
 
 struct table_context {
@@ -32,6 +42,7 @@ struct table_context {
     int pairs = 0;
     size_t floor_calls = 0;
     std::map<std::string, std::string> reasons;  // call kind -> why the run makes it
+    std::map<std::string, size_target> sizes;    // program -> its size target, on x86-64 only
     std::vector<std::string> not_built;          // programs of the cases that are not built yet
     std::vector<std::string> missing_tools;
 };
