@@ -1,5 +1,6 @@
 // What the fuzz targets share: the check that stops a run on a broken property, and a memory
-// source that hands the input to a layer's transfer operation in chunks whose sizes follow a plan.
+// source of fills that hands the input to a layer's memory input in chunks whose sizes follow a
+// plan.
 #pragma once
 
 #include <stdint.h>
@@ -9,6 +10,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "tests/harness/memory_fills.h"
 
 namespace fuzz {
 
@@ -29,7 +32,7 @@ struct chunk_plan {
 constexpr chunk_plan one_byte_chunks{0};
 constexpr chunk_plan whole_buffers{255};
 
-class chunked_source {
+class chunked_source final : public memory::fill_source {
 public:
     void start(std::string_view bytes, chunk_plan plan) {
         bytes_ = bytes;
@@ -39,7 +42,9 @@ public:
     }
 
     // Copies the next chunk, at most capacity bytes, into buffer; 0 only at the end of the input.
-    uint32_t deliver(uint8_t* buffer, uint32_t capacity) {
+    // Never fails.
+    uint32_t next(uint8_t* buffer, uint32_t capacity, uint32_t& failure) override {
+        failure = 0;
         size_t count = next_size(capacity);
         if (count > bytes_.size() - taken_) count = bytes_.size() - taken_;
         memcpy(buffer, bytes_.data() + taken_, count);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/common/control_codes.h"
 #include "console/dos/layer_state.h"
 #include "fuzz/dos_memory_input.h"
 
@@ -12,7 +13,7 @@ namespace {
 using namespace dos;
 using fuzz::chunk_plan;
 
-constexpr char cr = 13, lf = 10, ctrl_z = 26;
+constexpr char cr = common::carriage_return, lf = common::line_feed, ctrl_z = common::ctrl_z;
 
 struct skip_outcome {
     uint16_t io_result;

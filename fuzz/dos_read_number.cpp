@@ -3,12 +3,11 @@
 #include <string_view>
 
 #include "console/dos/layer_state.h"
+#include "console/dos/number_text.h"
 #include "fuzz/dos_memory_input.h"
 #include "fuzz/number_properties.h"
 
 namespace {
-
-constexpr size_t longest_text = 32;  // the longest text of a number
 
 using namespace dos;
 
@@ -23,7 +22,8 @@ fuzz::read_outcome<int32_t> read_through(std::string_view bytes, fuzz::chunk_pla
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::check_number_reading<int32_t>({reinterpret_cast<const char*>(data), size}, longest_text,
+    fuzz::check_number_reading<int32_t>({reinterpret_cast<const char*>(data), size},
+                                        longest_number_text,
                                         read_through);
     return 0;
 }

@@ -43,3 +43,7 @@ endif()
 if(size GREATER SIZE_LIMIT)
   refuse("${size} bytes, more than ${SIZE_LIMIT}")
 endif()
+# How close the program is to its limit, at every build: a growth shows before it is refused.
+math(EXPR left "${SIZE_LIMIT} - ${size}")
+get_filename_component(name ${EXECUTABLE} NAME)
+message(STATUS "${name}: ${size} bytes, ${left} left under ${SIZE_LIMIT}")

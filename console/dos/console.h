@@ -10,7 +10,7 @@
 #include <stdint.h>
 
 #include "console/common/run_time_errors.h"
-#include "console/dos/code_place.h"
+#include "console/dos/host/code_place.h"
 #include "console/dos/text_stream.h"
 
 namespace dos {

@@ -5,6 +5,9 @@
 
 namespace dos {
 
+// The longest text of a number that a read gathers: the rest of its run of bytes stays unread.
+constexpr uint8_t longest_number_text = 32;
+
 struct converted_number {
     bool valid;
     int32_t value;  // 0 when not valid

@@ -2,17 +2,18 @@
 //
 // The buffer is refilled only when a byte is needed and none is left, never ahead of need, so a
 // read from a terminal or an open pipe never waits for input that it will not use.
+#include "console/common/control_codes.h"
 #include "console/dos/layer_state.h"
 #include "console/dos/number_text.h"
 
 namespace dos {
 namespace {
 
+using common::carriage_return;
+using common::ctrl_z;
+using common::line_feed;
+
 constexpr int end_of_input = -1;
-constexpr uint8_t ctrl_z = 26;
-constexpr uint8_t cr = 13;
-constexpr uint8_t lf = 10;
-constexpr uint8_t longest_text = 32;
 
 // The next unread byte, without taking it. A fill that delivers nothing is the end of the input;
 // so is a failed fill, whose error becomes the pending I/O result.
@@ -41,12 +42,12 @@ int32_t read_number(text_stream& stream) {
 
     // The number's text: the run of bytes above 32, cut after the 32nd. The byte that ends it stays
     // unread; after a cut, the next byte is not even looked at.
-    uint8_t text[longest_text];
+    uint8_t text[longest_number_text];
     uint8_t length = 0;
     while (c > 32) {
         text[length++] = static_cast<uint8_t>(c);
         ++stream.position;
-        if (length == longest_text) break;
+        if (length == longest_number_text) break;
         c = peek_byte(stream);
     }
     if (io_result != 0) return 0;  // a fill failed within the text: that failure is the result
@@ -68,8 +69,8 @@ void end_read_line(text_stream& stream) {
         int c = peek_byte(stream);
         if (c == end_of_input || c == ctrl_z) break;
         ++stream.position;
-        if (c == cr) {
-            if (peek_byte(stream) == lf) ++stream.position;
+        if (c == carriage_return) {
+            if (peek_byte(stream) == line_feed) ++stream.position;
             break;
         }
     }

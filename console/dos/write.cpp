@@ -2,6 +2,7 @@
 //
 // Bytes go into the output buffer; the moment 128 are waiting they are handed on by transfer,
 // within the item. After a failure every item does nothing, so no later byte is written.
+#include "console/common/control_codes.h"
 #include "console/common/digits.h"
 #include "console/dos/layer_state.h"
 
@@ -86,8 +87,8 @@ void end_statement(text_stream& stream) {
 
 void end_write_line(text_stream& stream) {
     enter_operation();
-    put_byte(stream, 13);
-    put_byte(stream, 10);
+    put_byte(stream, common::carriage_return);
+    put_byte(stream, common::line_feed);
     flush_stream(stream);
 }
 

@@ -8,7 +8,9 @@ namespace win32 {
 uint16_t read_error_result(uint32_t code) {
     if (run_time_error::is_critical_system_code(code))
         return run_time_error::of_critical_system_code(code);
-    if (code == 32 || code == 145 || code == 183) return run_time_error::access_denied;
+    if (code == host::error_sharing_violation || code == host::error_dir_not_empty ||
+        code == host::error_already_exists)
+        return run_time_error::access_denied;
     return static_cast<uint16_t>(code);
 }
 

@@ -5,6 +5,9 @@
 
 namespace win32 {
 
+// The longest text of a number that a read gathers: the rest of its run of bytes stays unread.
+constexpr uint32_t longest_number_text = 255;
+
 struct converted_number {
     bool valid;
     int64_t value;  // 0 when not valid

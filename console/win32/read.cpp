@@ -1,11 +1,13 @@
 // Number input: skipping blanks, gathering the number's text, converting it.
+#include "console/common/control_codes.h"
 #include "console/win32/layer_state.h"
 #include "console/win32/number_text.h"
 
 namespace win32 {
 namespace {
 
-constexpr uint32_t longest_text = 255;
+using common::ctrl_z;
+
 constexpr int end_of_input = -1;
 
 // The next unread byte, without taking it, filling the buffer only when the last byte has been
@@ -30,13 +32,13 @@ int64_t read_number(text_stream& stream) {
         return 0;
     }
 
-    uint8_t text[longest_text];
+    uint8_t text[longest_number_text];
     uint32_t length = 0;
     int c = peek_byte(stream);
-    // At the end of the input or at byte 26 the text stays empty: that is no number at all.
-    if (c != end_of_input && c != 26) {
-        // Blanks (every byte up to 32 but 26) are passed over, line ends included.
-        while (c != end_of_input && c != 26 && c <= 32) {
+    // At the end of the input or at Ctrl-Z (byte 26) the text stays empty: that is no number at all.
+    if (c != end_of_input && c != ctrl_z) {
+        // Blanks (every byte up to 32 but Ctrl-Z) are passed over, line ends included.
+        while (c != end_of_input && c != ctrl_z && c <= 32) {
             ++stream.position;
             c = peek_byte(stream);
         }
@@ -46,7 +48,7 @@ int64_t read_number(text_stream& stream) {
         while (c > 32) {
             text[length++] = static_cast<uint8_t>(c);
             ++stream.position;
-            if (length == longest_text) break;
+            if (length == longest_number_text) break;
             c = peek_byte(stream);
         }
     }

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "console/common/control_codes.h"
 #include "console/win32/host/host.h"
 
 namespace win32 {
@@ -30,7 +31,7 @@ struct text_stream {
 };
 
 // The line end that end_write_line writes.
-constexpr uint8_t line_end[2] = {13, 10};
+constexpr uint8_t line_end[2] = {common::carriage_return, common::line_feed};
 
 // The system's transfer operations, which console_start gives the standard streams.
 void fill_from_handle(text_stream& stream);

@@ -1,13 +1,12 @@
 // The keyboard line input's editing rules.
 #include "programs/ntable/line_editor.h"
 
+#include "console/common/control_codes.h"
+
 namespace screen {
-namespace {
 
-constexpr uint8_t carriage_return = 13;
-constexpr uint8_t line_feed = 10;
-
-}  // namespace
+using common::carriage_return;
+using common::line_feed;
 
 line_state take_key(typed_line& line, const key& k, window& w, changes& out) {
     switch (k.kind) {

@@ -5,12 +5,14 @@
 
 #include <stdint.h>
 
+#include "console/dos/text_stream.h"
 #include "programs/ntable/keys.h"
 #include "programs/ntable/screen_model.h"
 
 namespace screen {
 
-constexpr uint8_t line_limit = 126;
+// The typed characters that fit in the input stream's buffer with the CR LF after them.
+constexpr uint8_t line_limit = dos::stream_buffer_size - 2;
 
 struct typed_line {
     uint8_t* text;   // room for line_limit characters and CR LF

@@ -5,6 +5,7 @@
 // the screen at once.
 #include "programs/ntable/screen_layer.h"
 
+#include "console/common/control_codes.h"
 #include "console/common/return_address.h"
 #include "console/dos/console.h"
 #include "programs/ntable/line_editor.h"
@@ -14,7 +15,7 @@
 namespace screen {
 namespace {
 
-constexpr uint8_t break_echo[] = {'^', 'C', 13, 10};
+constexpr uint8_t break_echo[] = {'^', 'C', common::carriage_return, common::line_feed};
 
 window screen_window;
 changes made;  // by the model, not drawn yet

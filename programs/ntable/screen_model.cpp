@@ -1,11 +1,13 @@
 // The cursor rules of the window and the changes that each operation makes.
 #include "programs/ntable/screen_model.h"
 
+#include "console/common/control_codes.h"
+
 namespace screen {
 namespace {
 
-constexpr uint8_t carriage_return = 13;
-constexpr uint8_t line_feed = 10;
+using common::carriage_return;
+using common::line_feed;
 
 // A change written at `next`; returns the place of the one after it. The hot path (write_bytes)
 // appends through this pointer to a copy of the window, which a store into the list therefore

@@ -153,7 +153,7 @@ TEST(system_calls, each_run_makes_exactly_the_calls_it_needs) {
         options.stdin_bytes = row.input;
         options.output = row.output;
         harness::trace traced = harness::trace_run(harness::program_path(row.program), options);
-        if (!traced.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(traced);
         calls made;
         for (const harness::traced_call& call : traced.calls)
             made.push_back(harness::call_key(call.line));

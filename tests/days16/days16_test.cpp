@@ -50,7 +50,7 @@ TEST(days16, the_count_reaches_a_file_at_exit_and_a_character_device_at_the_line
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::file, output_kind::terminal}) {
         auto trace = harness::trace_writes(days16, "447", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         ASSERT_EQ(trace.writes.size(), 1u);
         EXPECT_EQ(trace.writes[0].fd, 1);
         EXPECT_EQ(trace.writes[0].bytes, "30000\r\n");

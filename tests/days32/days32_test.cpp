@@ -100,7 +100,7 @@ TEST(days32, invalid_input_is_reported_at_the_check_after_the_read_not_after_the
     ASSERT_EQ(at_read.error, 106);
     // /dev/full takes no report either: strace shows the report line that the layer tried.
     auto trace = harness::trace_writes(days32, "27", output_kind::full_device);
-    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    REQUIRE_TRACED(trace);
     ASSERT_FALSE(trace.writes.empty());
     auto at_write = dos_report::find(trace.writes.back().bytes);
     ASSERT_EQ(at_write.error, 160) << harness::escaped(trace.writes.back().bytes);
@@ -111,7 +111,7 @@ TEST(days32, the_count_reaches_a_file_at_exit_and_a_character_device_at_the_stat
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::file, output_kind::pipe, output_kind::terminal, output_kind::null_device}) {
         auto trace = harness::trace_writes(days32, "27", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         ASSERT_EQ(trace.writes.size(), 1u);
         EXPECT_EQ(trace.writes[0].fd, 1);
         EXPECT_EQ(trace.writes[0].bytes, "113");
@@ -139,7 +139,7 @@ TEST(days32, standard_input_is_read_only_as_far_as_needed) {
         run_options options;
         options.stdin_bytes = row.input;
         auto trace = harness::trace_run(days32, options);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         int reads = 0, terminal_tests = 0;
         for (const auto& call : trace.calls) {
             if (call.name == "read" && call.fd == 0) ++reads;

@@ -68,14 +68,16 @@ TEST(failure_places, a_report_nobody_can_read_is_still_tried_and_placed_in_the_m
     for (const char* name : {"days32", "days16"}) {
         SCOPED_TRACE(name);
         const std::string program = harness::program_path(name);
-        auto report_of = [&](output_kind output) {
-            auto trace = harness::trace_writes(program, "27", output);
-            if (!trace.traced || trace.writes.empty()) return dos_report::report{};
-            return dos_report::find(trace.writes.back().bytes);
+        auto closed = harness::trace_writes(program, "27", output_kind::closed);
+        auto full = harness::trace_writes(program, "27", output_kind::full_device);
+        REQUIRE_TRACED(closed);
+        REQUIRE_TRACED(full);
+        auto report_of = [](const harness::trace& trace) {
+            return trace.writes.empty() ? dos_report::report{}
+                                        : dos_report::find(trace.writes.back().bytes);
         };
-        auto at_exit = report_of(output_kind::closed);
-        auto at_check = report_of(output_kind::full_device);
-        if (at_exit.error == -1 && at_check.error == -1) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        auto at_exit = report_of(closed);
+        auto at_check = report_of(full);
         EXPECT_EQ(at_exit.error, 6);
         EXPECT_EQ(at_check.error, 160);
         EXPECT_NE(at_exit.place, at_check.place);

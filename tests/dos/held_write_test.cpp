@@ -16,7 +16,8 @@ namespace {
 
 // A second interrupt, while the exit path waits to hand the rest on, changes nothing.
 TEST(dos_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_hands_the_count_on_once) {
-    if (std::string why = harness::why_writes_cannot_be_held(); !why.empty()) GTEST_SKIP() << "SKIPPED: " << why;
+    const std::string why = harness::why_writes_cannot_be_held();
+    REQUIRE(why.empty(), why);
     for (int room : {0, 2}) {
         SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");
         auto result = harness::run_interrupted_on_held_terminal(harness::program_path("days32"), "27",

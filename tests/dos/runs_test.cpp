@@ -40,7 +40,7 @@ std::vector<std::string> writes_to_standard_output(const harness::trace& trace) 
 TEST(dos_layer_runs, a_file_gets_whole_buffers_during_the_run_and_the_rest_at_exit) {
     REQUIRE_TOOL("strace");
     auto trace = harness::trace_writes(write_300, "", output_kind::file);
-    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    REQUIRE_TRACED(trace);
     const std::string bytes = all_300();
     EXPECT_EQ(writes_to_standard_output(trace),
               (std::vector<std::string>{bytes.substr(0, 128), bytes.substr(128, 128), bytes.substr(256)}));
@@ -52,7 +52,7 @@ TEST(dos_layer_runs, a_character_device_gets_each_statement_at_its_end) {
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::terminal, output_kind::null_device}) {
         auto trace = harness::trace_writes(write_300, "", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         std::vector<std::string> expected;
         for (int k = 0; k < 10; ++k) expected.push_back(statement(k));
         EXPECT_EQ(writes_to_standard_output(trace), expected);
@@ -94,7 +94,7 @@ TEST(dos_layer_runs, an_interrupt_while_waiting_hands_on_waiting_output_and_ends
 TEST(dos_layer_runs, the_report_goes_out_in_one_write_after_the_output) {
     REQUIRE_TOOL("strace");
     auto trace = harness::trace_writes(write_300, "abc", output_kind::file);
-    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    REQUIRE_TRACED(trace);
     auto writes = writes_to_standard_output(trace);
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[2], all_300().substr(256));

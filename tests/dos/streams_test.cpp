@@ -9,6 +9,7 @@
 
 #include "console/dos/console.h"
 #include "console/dos/layer_state.h"
+#include "tests/dos/memory_input.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -17,23 +18,8 @@ using namespace dos;
 
 // Input fills scripted per test: bytes, or a failing read with its error number; after the
 // script, the end of the input.
-struct fill {
-    std::string bytes;
-    uint16_t failure = 0;
-};
-std::vector<fill> fills;
-size_t fill_calls;
-
-uint16_t scripted_fill(text_stream& stream) {
-    stream.position = 0;
-    stream.end = 0;
-    if (fill_calls++ >= fills.size()) return 0;
-    const fill& f = fills[fill_calls - 1];
-    if (f.failure != 0) return f.failure;
-    memcpy(stream.buffer, f.bytes.data(), f.bytes.size());
-    stream.end = static_cast<uint16_t>(f.bytes.size());
-    return 0;
-}
+using memory::fill;
+memory::scripted_fills script;
 
 // Output handed over, one string per call; a call fails with failure while it is set.
 std::vector<std::string> handed_over;
@@ -57,16 +43,12 @@ std::string waiting(const text_stream& stream) {
 class dos_streams : public ::testing::Test {
 protected:
     void SetUp() override {
-        memset(&input, 0, sizeof input);
+        script.restart({});
+        dos_memory::open_input(script);
         memset(&output, 0, sizeof output);
-        input.mode = stream_mode::input;
-        input.transfer = scripted_fill;
         output.mode = stream_mode::output;
         output.handle = 1;
         output.transfer = recording_write;
-        io_result = 0;
-        fills.clear();
-        fill_calls = 0;
         handed_over.clear();
         failure = 0;
     }
@@ -94,19 +76,20 @@ TEST_F(dos_streams, numbers_read_across_fills_and_failed_fills) {
     };
     for (const auto& row : table) {
         SetUp();
-        fills = row.script;
+        script.restart(row.script);
         EXPECT_EQ(read_number(input), row.value) << row.name;
         EXPECT_EQ(io_result, row.result) << row.name;
-        EXPECT_EQ(fill_calls, row.fills_taken) << row.name;
+        EXPECT_EQ(dos_memory::fills.calls, row.fills_taken) << row.name;
+        EXPECT_FALSE(dos_memory::fills.ahead_of_need) << row.name;
     }
 }
 
 TEST_F(dos_streams, nothing_is_read_or_skipped_while_a_result_is_pending) {
-    fills = {{"27\r\n"}};
+    script.restart({{"27\r\n"}});
     io_result = 101;
     EXPECT_EQ(read_number(input), 0);
     end_read_line(input);
-    EXPECT_EQ(fill_calls, 0u);
+    EXPECT_EQ(dos_memory::fills.calls, 0u);
     EXPECT_EQ(io_result, 101);
 }
 
@@ -142,16 +125,17 @@ TEST_F(dos_streams, the_line_skip) {
     };
     for (const auto& row : table) {
         SetUp();
-        fills = row.script;
+        script.restart(row.script);
         end_read_line(input);
         EXPECT_EQ(unread(input), row.left) << row.name;
-        EXPECT_EQ(fill_calls, row.fills_taken) << row.name;
+        EXPECT_EQ(dos_memory::fills.calls, row.fills_taken) << row.name;
+        EXPECT_FALSE(dos_memory::fills.ahead_of_need) << row.name;
         EXPECT_EQ(io_result, 0) << row.name;
     }
 }
 
 TEST_F(dos_streams, a_failed_fill_ends_the_line_skip_with_its_result) {
-    fills = {{"abc\r"}, {"", 162}};
+    script.restart({{"abc\r"}, {"", 162}});
     end_read_line(input);
     EXPECT_EQ(io_result, 162);
 }

@@ -57,7 +57,7 @@ TEST(fill300, a_file_gets_blocks_of_128_and_the_rest_at_exit) {
     REQUIRE_TOOL("strace");
     for (bool filled : {true, false}) {
         auto trace = harness::trace_writes(fill300, filled ? "301" : "300", output_kind::file);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         std::vector<std::string> writes;
         for (const auto& call : trace.writes) writes.push_back(call.bytes);
         // 6 x 128 + 24, or 4 x 128 + 88.
@@ -70,7 +70,7 @@ TEST(fill300, a_character_device_gets_each_item_at_its_statement_end) {
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::terminal, output_kind::null_device}) {
         auto trace = harness::trace_writes(fill300, "301", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         std::vector<std::string> writes;
         for (const auto& call : trace.writes) writes.push_back(call.bytes);
         EXPECT_EQ(writes, items(true));
@@ -81,7 +81,7 @@ TEST(fill300, a_character_device_gets_each_item_at_its_statement_end) {
 TEST(fill300, a_failed_write_ends_the_run_at_that_statement) {
     REQUIRE_TOOL("strace");
     auto trace = harness::trace_writes(fill300, "301", output_kind::broken_pipe);
-    if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    REQUIRE_TRACED(trace);
     ASSERT_EQ(trace.writes.size(), 2u);  // the block, then the report, which fails too
     EXPECT_EQ(trace.writes[0].bytes, text(true).substr(0, 128));
     EXPECT_EQ(dos_report::find(trace.writes[1].bytes).error, 101);

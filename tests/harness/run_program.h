@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/requirement.h"
+
 namespace harness {
 
 enum class input_kind {
@@ -137,9 +139,6 @@ unsigned elf_machine(const std::string& path);
 inline constexpr unsigned elf_x86_64 = 62;
 inline constexpr unsigned elf_aarch64 = 183;
 
-// Whether a tool is on the PATH.
-bool have_tool(const std::string& name);
-
 // Bytes shown with C escapes, for readable failure messages.
 std::string escaped(const std::string& bytes);
 
@@ -148,13 +147,3 @@ std::string unescaped(const std::string& text);
 
 }  // namespace harness
 
-// Skips a test whose tool is missing with one loud line; with CI=true the skip is a failure.
-#define REQUIRE_TOOL(tool)                                                              \
-    do {                                                                                \
-        if (!::harness::have_tool(tool)) {                                              \
-            const char* ci = getenv("CI");                                              \
-            if (ci != nullptr && std::string(ci) == "true")                             \
-                FAIL() << "MISSING TOOL: " << (tool) << " is needed and CI=true";       \
-            GTEST_SKIP() << "SKIPPED: " << (tool) << " is not installed";               \
-        }                                                                               \
-    } while (0)

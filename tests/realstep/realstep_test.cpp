@@ -58,7 +58,7 @@ TEST(realstep, makes_no_read_or_write_call) {
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::file, output_kind::terminal}) {
         auto trace = harness::trace_writes(realstep, "27\r\nmore", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         for (const auto& call : trace.calls) {
             EXPECT_FALSE(call.name == "read" && call.fd == 0) << call.line;
             EXPECT_FALSE(call.name == "write" && call.fd == 1) << call.line;

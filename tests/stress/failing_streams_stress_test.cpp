@@ -75,8 +75,7 @@ bool reads(const stressed_program& program) { return !program.number.empty(); }
 TEST_P(failing_streams, output_to_a_full_filesystem_is_a_failure) {
     const stressed_program& program = GetParam();
     full_filesystem disk;
-    if (!disk.mounted())
-        GTEST_SKIP() << "SKIPPED: no tmpfs can be mounted here (" << disk.why_not() << ")";
+    REQUIRE(disk.mounted(), "no tmpfs can be mounted here (" + disk.why_not() + ")");
     const std::string out = disk.file("out");
     const struct {
         const char* name;

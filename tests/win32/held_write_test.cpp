@@ -19,7 +19,8 @@ namespace {
 // rest of the count after it arrive, each once. A second control-C, while the exit path waits,
 // changes nothing.
 TEST(win32_interrupt_runs, an_interrupt_during_a_blocked_write_to_a_terminal_loses_nothing) {
-    if (std::string why = harness::why_writes_cannot_be_held(); !why.empty()) GTEST_SKIP() << "SKIPPED: " << why;
+    const std::string why = harness::why_writes_cannot_be_held();
+    REQUIRE(why.empty(), why);
     const std::string answer = "113\r\n";
     for (int room : {0, 2}) {
         SCOPED_TRACE("the terminal takes " + std::to_string(room) + " bytes");

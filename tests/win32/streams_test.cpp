@@ -9,31 +9,15 @@
 
 #include "console/win32/layer_state.h"
 #include "tests/harness/run_program.h"
+#include "tests/win32/memory_input.h"
 
 namespace {
 
 using namespace win32;
 
 // Input fills scripted per test: each is either bytes or a failing read with a system code.
-struct fill {
-    std::string bytes;
-    uint32_t failure = 0;
-};
-std::vector<fill> fills;
-size_t next_fill;
-
-void scripted_read(text_stream& stream) {
-    stream.position = 0;
-    stream.end = 0;
-    if (next_fill == fills.size()) return;
-    const fill& f = fills[next_fill++];
-    if (f.failure != 0) {
-        io_result = read_error_result(f.failure);
-        return;
-    }
-    memcpy(stream.buffer, f.bytes.data(), f.bytes.size());
-    stream.end = static_cast<uint16_t>(f.bytes.size());
-}
+using memory::fill;
+memory::scripted_fills script;
 
 // Output handed over, one string per transfer; a transfer fails while fail_writes is set.
 std::vector<std::string> handed_over;
@@ -51,15 +35,11 @@ void recording_write(text_stream& stream) {
 class streams : public ::testing::Test {
 protected:
     void SetUp() override {
-        memset(&input, 0, sizeof input);
+        script.restart({});
+        win32_memory::open_input(script);
         memset(&output, 0, sizeof output);
-        input.mode = stream_mode::input;
-        input.transfer = scripted_read;
         output.mode = stream_mode::output;
         output.transfer = recording_write;
-        io_result = 0;
-        fills.clear();
-        next_fill = 0;
         handed_over.clear();
         fail_writes = false;
     }
@@ -89,9 +69,10 @@ TEST_F(streams, a_failed_read_ends_the_input_and_its_result_survives_complete_te
     };
     for (const auto& row : table) {
         SetUp();
-        fills = row.script;
+        script.restart(row.script);
         EXPECT_EQ(read_number(input), row.value) << row.name;
         EXPECT_EQ(io_result, row.result) << row.name;
+        EXPECT_FALSE(win32_memory::fills.ahead_of_need) << row.name;
     }
 }
 
@@ -111,10 +92,10 @@ TEST_F(streams, on_a_terminal_the_end_of_input_is_kept_once_met) {
 }
 
 TEST_F(streams, nothing_is_read_while_a_result_is_pending) {
-    fills = {{"27"}};
+    script.restart({{"27"}});
     io_result = 101;
     EXPECT_EQ(read_number(input), 0);
-    EXPECT_EQ(next_fill, 0u);
+    EXPECT_EQ(win32_memory::fills.calls, 0u);
     EXPECT_EQ(io_result, 101);
 }
 

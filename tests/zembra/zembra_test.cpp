@@ -107,7 +107,7 @@ TEST(zembra, count_reaches_a_file_once_at_exit_and_a_terminal_at_the_line_end) {
     REQUIRE_TOOL("strace");
     for (auto output : {output_kind::file, output_kind::terminal}) {
         auto trace = harness::trace_writes(zembra, "27", output);
-        if (!trace.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+        REQUIRE_TRACED(trace);
         ASSERT_EQ(trace.writes.size(), 1u);
         EXPECT_EQ(trace.writes[0].fd, 1);
         EXPECT_EQ(trace.writes[0].bytes, "113\r\n");
@@ -117,7 +117,7 @@ TEST(zembra, count_reaches_a_file_once_at_exit_and_a_terminal_at_the_line_end) {
 TEST(zembra, report_reaches_a_terminal_line_by_line_and_a_file_in_one_write) {
     REQUIRE_TOOL("strace");
     auto on_file = harness::trace_writes(zembra, "abc", output_kind::file);
-    if (!on_file.traced) GTEST_SKIP() << "SKIPPED: tracing is refused here";
+    REQUIRE_TRACED(on_file);
     ASSERT_EQ(on_file.writes.size(), 1u);
     EXPECT_EQ(reported_error(on_file.writes[0].bytes), 106);
     auto on_terminal = harness::trace_writes(zembra, "abc", output_kind::terminal);

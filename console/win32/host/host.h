@@ -20,6 +20,10 @@ enum class standard { input, output, error };
 
 // Windows error codes that the layer itself tells apart.
 constexpr uint32_t error_broken_pipe = 109;
+// A failed read with one of these is access denied.
+constexpr uint32_t error_sharing_violation = 32;
+constexpr uint32_t error_dir_not_empty = 145;
+constexpr uint32_t error_already_exists = 183;
 // Returned by write: a control-C event cut the write short after *written bytes (fewer than
 // size). No failure of the device: the layer keeps the rest waiting, then calls act_on_interrupt,
 // as for a write that the event interrupted before any byte. A system whose writes a control-C

@@ -3,15 +3,17 @@
 // changes (a character written, CR, LF) cost a few instructions.
 #include "programs/ntable/posix/ecma48_drawing.h"
 
+#include "console/common/control_codes.h"
 #include "console/common/digits.h"
 #include "programs/ntable/cp437.h"
 
 namespace screen::ecma48 {
 namespace {
 
+using common::carriage_return;
+using common::line_feed;
+
 constexpr uint8_t escape = 27;
-constexpr uint8_t carriage_return = 13;
-constexpr uint8_t line_feed = 10;
 
 template <unsigned length>
 uint8_t* put_sequence(uint8_t* at, const char (&text)[length]) {

@@ -1,12 +1,14 @@
 // The decoder of terminal keys: a small state machine that holds the bytes of one unfinished key.
 #include "programs/ntable/posix/key_decoder.h"
 
+#include "console/common/control_codes.h"
 #include "programs/ntable/cp437.h"
 
 namespace screen {
 namespace {
 
 constexpr uint8_t escape = 27;
+constexpr uint8_t del = 127;  // what most terminals send for the Backspace key
 
 void add(decoded_keys& out, key_kind kind, uint8_t code = 0) { out.keys[out.count++] = {kind, code}; }
 
@@ -51,9 +53,9 @@ uint32_t code_point_of(const key_decoder& decoder) {
 void decode_between_keys(key_decoder& decoder, uint8_t byte, decoded_keys& out) {
     if (byte == escape) {
         decoder.state = decoder_state::after_escape;
-    } else if (byte == 13 || byte == 10) {
+    } else if (byte == common::carriage_return || byte == common::line_feed) {
         add(out, key_kind::enter);
-    } else if (byte == 8 || byte == 127) {
+    } else if (byte == common::backspace || byte == del) {
         add(out, key_kind::backspace);
     } else if (sequence_length(byte) != 0) {
         decoder.state = decoder_state::in_utf8;
