@@ -9,7 +9,6 @@
 #endif
 
 #include <asm/signal.h>
-#include <asm/stat.h>
 #include <asm/ioctls.h>
 #include <asm/termios.h>
 #include <asm/unistd.h>
@@ -66,9 +65,11 @@ static inline long write_fd(int fd, const void* buffer, unsigned long size) {
     return call3(__NR_write, fd, (long)buffer, (long)size);
 }
 
+// The device test asks for the file's type alone (statx, as on every processor).
 static inline int is_char_device(int fd) {
-    struct stat status;
-    return call3(__NR_fstat, fd, (long)&status, 0) == 0 && (status.st_mode & S_IFMT) == S_IFCHR;
+    struct statx status;
+    return call5(__NR_statx, fd, (long)"", AT_EMPTY_PATH, STATX_TYPE, (long)&status) == 0 &&
+           (status.stx_mode & S_IFMT) == S_IFCHR;
 }
 
 static inline int terminal_settings(int fd, struct termios* settings) {

@@ -1,5 +1,5 @@
 // ntable's limit: the DOS-style start; the controlling terminal opened and its settings read; the
-// notices of Ctrl-Break and of a change of the window size; the alternate stack and the handlers
+// notices of Ctrl-Break (SIGQUIT) and of a change of the window size; the alternate stack and the handlers
 // that put the settings back; the program's terminal mode and the window size; then the screen
 // cleared, the prompt, each typed key echoed until Enter, the answer, the settings put back.
 #include "bench/limits/limit.h"
@@ -30,8 +30,7 @@ void limit_main(void) {
     dos_style_start();
     terminal = (int)call4(__NR_openat, AT_FDCWD, (long)"/dev/tty", O_RDWR | O_NOCTTY, 0);
     terminal_settings(terminal, &recorded);
-    set_disposition(SIGQUIT, on_notice, 0);
-    set_disposition(SIGINT, on_notice, 0);
+    set_disposition(SIGQUIT, on_notice, 0);  // SIGINT's handler is the DOS-style start's
     set_disposition(SIGWINCH, on_notice, 0);
     use_alternate_stack();
     const int fatal[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGILL, SIGABRT};
