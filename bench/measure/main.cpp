@@ -139,8 +139,12 @@ row_result measure_row(const bench_case& row, const std::string& program, bool r
                                              given.out + "/callgrind/" + row.id() + ".out");
     result.calls = trace_calls(streams, tools.strace, program, given.out + "/strace.log");
     result.beyond = beyond_the_floor(result.calls, floor_calls);
-    if (result.has_limit)
+    if (result.has_limit) {
         result.limit_calls = trace_calls(streams, tools.strace, limit, given.out + "/strace.log");
+        result.limit_instructions =
+            count_instructions(streams, tools.valgrind, limit,
+                               given.out + "/callgrind/" + row.id() + "-limit.out");
+    }
     result.size_bytes = file_size(program);
     if (!reference) result.stripped_bytes = stripped_size(tools.strip, program, given.out);
     result.cxx_symbols = cxx_runtime_symbols_in(program);

@@ -117,6 +117,8 @@ std::string limit_cell(const row_result& result) {
     const comparison& timing = result.timing;
     std::string text = fixed(timing.limit_over_floor, 2) + " x (" +
                        fixed(static_cast<double>(timing.limit_median_ns) / 1000, 0) + " µs)";
+    if (result.limit_instructions >= 0)
+        text += ", " + grouped(result.limit_instructions) + " instructions";
     const std::vector<std::string> differences = limit_differences(result);
     if (differences.empty()) return text + ", the same bytes, status and calls ✓";
     for (const std::string& difference : differences) text += ", " + difference;

@@ -17,6 +17,7 @@ struct row_result {
     comparison timing;
     bool has_limit = false;                // the row's program has a limit (bench/limits/)
     std::vector<std::string> limit_calls;  // every call of the limit's run, execve first
+    long limit_instructions = -1;          // -1: not measured
     long peak_memory_kb = -1;  // -1: not measured
     long floor_peak_memory_kb = -1;
     long instructions = -1;           // -1: not measured
