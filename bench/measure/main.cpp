@@ -171,6 +171,7 @@ int run(int argc, char** argv) {
     context.sizes = load_sizes(given.sizes);
     if (tools.valgrind.empty()) context.missing_tools.push_back("valgrind");
     if (tools.strace.empty()) context.missing_tools.push_back("strace");
+    if (tools.strip.empty()) context.missing_tools.push_back("strip");
 
     std::vector<std::string> floor_calls;
     {
