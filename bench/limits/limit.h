@@ -88,7 +88,7 @@ struct kernel_action {
 void limit_restore(void);
 __asm__(".text\n"
         "limit_restore:\n"
-        "\tmov $" "15" ", %eax\n"  // rt_sigreturn
+        "\tmov $15, %eax\n"  // rt_sigreturn
         "\tsyscall\n");
 
 static inline void set_disposition(int signal, void (*handler)(int), unsigned long flags) {
@@ -106,11 +106,7 @@ static void end_by_signal(int signal) { exit_group(128 + signal); }
 // The alternate signal stack, of the size the programs give it, in zero-initialised memory.
 static inline void use_alternate_stack(void) {
     static byte area[32 * 1024] __attribute__((aligned(16)));
-    struct {
-        void* sp;
-        int flags;
-        unsigned long size;
-    } stack = {area, 0, sizeof area};
+    stack_t stack = {area, 0, sizeof area};
     call3(__NR_sigaltstack, (long)&stack, 0, 0);
 }
 
