@@ -7,8 +7,13 @@ target_compile_options(console_flags INTERFACE
   $<$<BOOL:${DAYSTEP_WERROR}>:-Werror>
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>
   # 64-bit Windows walks the frames above a fault by their unwind tables on its way to the
-  # unhandled-exception filter, so a Windows build keeps them.
-  $<$<NOT:$<PLATFORM_ID:Windows>>:-fno-asynchronous-unwind-tables>)
+  # unhandled-exception filter, so a 64-bit Windows build keeps them; 32-bit Windows walks the
+  # handler records on the stack instead, and needs none.
+  $<$<NOT:$<AND:$<PLATFORM_ID:Windows>,$<EQUAL:${CMAKE_SIZEOF_VOID_P},8>>>:-fno-asynchronous-unwind-tables>
+  # The Windows programs are built for size, as the DOS ones are: each file is a download, and a
+  # run's time is the system's start of the process (-O3 inlines and unrolls them into a third
+  # more code).
+  $<$<PLATFORM_ID:Windows>:-Os>)
 target_include_directories(console_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
 # On ARM (64-bit and 32-bit), RISC-V and POWER an integer division by zero does not trap: it gives
@@ -27,13 +32,14 @@ endif()
 set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
 
 # add_console_program(NAME LAYER SOURCES... [DOS_SIZE_LIMIT BYTES]): a program on one console
-# layer, with the layer's entry point (which calls the main body), linked by the C compiler driver
-# so that no C++ run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
+# layer, with the layer's entry point (which calls the main body) and the host's entry before it
+# where the project has one (console_host_entry), linked by the C compiler driver so that no C++
+# run-time library can come in. DOS_SIZE_LIMIT: the DOS executable's limit, where a
 # program cannot keep to the 4,096 bytes of the others.
 function(add_console_program name layer)
   cmake_parse_arguments(arg "" "DOS_SIZE_LIMIT" "" ${ARGN})
   add_executable(${name} ${PROJECT_SOURCE_DIR}/console/${layer}/entry.cpp ${arg_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE console_${layer} console_flags)
+  target_link_libraries(${name} PRIVATE console_${layer} console_flags console_host_entry)
   if(DAYSTEP_HOST STREQUAL "dos")
     if(arg_DOS_SIZE_LIMIT)
       dos_program(${name} SIZE_LIMIT ${arg_DOS_SIZE_LIMIT})  # cmake/dos/program.cmake

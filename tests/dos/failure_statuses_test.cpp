@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"

@@ -2,7 +2,7 @@
 // the main body is run-time error 200 at the faulting instruction.
 #include <gtest/gtest.h>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/code_at.h"
 #include "tests/harness/run_program.h"
 

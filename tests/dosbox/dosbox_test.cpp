@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/failing_streams.h"

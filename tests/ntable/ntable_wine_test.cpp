@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/ntable/screen_table.h"
 #include "tests/wine/wine_runs.h"
 

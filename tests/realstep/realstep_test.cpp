@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"

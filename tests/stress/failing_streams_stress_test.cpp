@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/dos_report.h"
+#include "tests/harness/win32_report.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
@@ -104,26 +106,23 @@ TEST_P(failing_streams, output_to_a_full_filesystem_is_a_failure) {
 
 TEST_P(failing_streams, closed_standard_descriptors) {
     const stressed_program& program = GetParam();
-    const std::string error_report = "Runtime error 106 at ";
-    // The DOS-style report gives the number in three digits.
-    char closed_input_report[32];
-    snprintf(closed_input_report, sizeof closed_input_report, "Runtime error %0*d at ",
-             program.win32_layer ? 1 : 3, program.closed_input_status);
+    // A run that ends with a run-time error writes its report and nothing else, read by its
+    // layer's reader; any other run writes the answer alone.
+    const auto reported = program.win32_layer ? win32_report::reported_error : dos_report::reported_error;
     const struct {
         const char* name;
         input_kind input;
         const char* redirections;
         std::string stdin_bytes;
         int status;
-        std::string out_start;  // the answer, or the start of the report
+        std::string answer;  // the whole output of a run that ends with status 0
     } rows[] = {
         {"standard error closed", input_kind::bytes, "2>&-", program.number, 0, program.answer},
         {"standard error closed, invalid number", input_kind::bytes, "2>&-", "abc",
-         reads(program) ? 106 : 0, reads(program) ? error_report : ""},
-        {"standard input closed", input_kind::closed, "", "", program.closed_input_status,
-         reads(program) ? closed_input_report : ""},
+         reads(program) ? 106 : 0, ""},
+        {"standard input closed", input_kind::closed, "", "", program.closed_input_status, ""},
         {"standard input and error closed", input_kind::closed, "2>&-", "",
-         program.closed_input_status, reads(program) ? closed_input_report : ""},
+         program.closed_input_status, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -134,9 +133,11 @@ TEST_P(failing_streams, closed_standard_descriptors) {
         auto result = harness::run(stress::path_of(program), options);
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.status);
-        EXPECT_EQ(harness::escaped(result.out.substr(0, row.out_start.size())),
-                  harness::escaped(row.out_start));
-        if (row.status == 0) EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.out_start));
+        if (row.status == 0) {
+            EXPECT_EQ(harness::escaped(result.out), harness::escaped(row.answer));
+        } else {
+            EXPECT_EQ(reported(result.out), row.status) << harness::escaped(result.out);
+        }
         EXPECT_EQ(result.err, "");
     }
 }

@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 
+#include "tests/harness/win32_report.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
@@ -35,16 +35,12 @@ constexpr int runs = 40;
 // as they are made, before output that was still waiting): it must be a prefix of the answer.
 std::string answer_part(const stressed_program& program, const std::string& out) {
     if (!program.win32_layer) return out;
-    static const std::regex report(
-        "Runtime error 217 at \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n  \\$[0-9A-F]{8}\r\n\r\n");
-    std::smatch found;
-    if (!std::regex_search(out, found, report)) {
-        ADD_FAILURE() << "no report of error 217 in " << harness::escaped(out);
+    const win32_report::report found = win32_report::find(out);
+    if (found.error != 217) {
+        ADD_FAILURE() << "not one report of error 217 in " << harness::escaped(out);
         return out;
     }
-    std::string rest = found.prefix().str() + found.suffix().str();
-    EXPECT_FALSE(std::regex_search(rest, report)) << "two reports: " << harness::escaped(out);
-    return rest;
+    return found.before + found.after;
 }
 
 TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) {

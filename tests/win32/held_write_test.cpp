@@ -11,7 +11,7 @@
 
 #include "tests/harness/held_output.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 

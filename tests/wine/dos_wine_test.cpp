@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/wine/wine_runs.h"
@@ -214,20 +214,20 @@ TEST_P(dos_under_wine, the_hosts_error_mapping_gives_each_windows_code_its_dos_n
     EXPECT_EQ(result.err, "");
 }
 
-// ntable too, whose screen layer makes the console's own calls.
-TEST_P(dos_under_wine, programs_import_only_system_libraries) {
+// No C run-time: each program starts at its own entry and runs no constructors; ntable too,
+// whose screen layer makes the console's own calls.
+TEST_P(dos_under_wine, programs_import_only_the_system_and_have_no_constructors) {
     const windows_build& build = GetParam();
     REQUIRE_TOOL(std::string(build.target) + "-objdump");
+    REQUIRE_TOOL(std::string(build.target) + "-nm");
     std::vector<std::string> layer_programs(std::begin(programs), std::end(programs));
     layer_programs.push_back("ntable");
     for (const std::string& name : layer_programs) {
         SCOPED_TRACE(name);
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);
-        const std::set<std::string> imported = wine::imported_libraries(build, program);
-        EXPECT_FALSE(imported.empty());
-        for (const auto& library : imported)
-            EXPECT_TRUE(wine::system_libraries.count(library)) << library;
+        EXPECT_EQ(wine::imported_libraries(build, program), wine::system_libraries);
+        EXPECT_EQ(wine::static_constructors(build, program), 0);
     }
 }
 

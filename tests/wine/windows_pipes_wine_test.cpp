@@ -8,10 +8,10 @@
 #include <string>
 #include <tuple>
 
-#include "tests/dos/report.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 #include "tests/wine/wine_runs.h"
 
 namespace {

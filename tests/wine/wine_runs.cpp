@@ -166,6 +166,20 @@ std::set<std::string> imported_libraries(const windows_build& build, const std::
     return {imported.begin(), imported.end()};
 }
 
+int static_constructors(const windows_build& build, const std::string& path) {
+    const auto at = [&](const char* marker) {
+        return tool_matches(build, "nm", path,
+                            std::regex(std::string("^([0-9a-f]+) T ") + marker + "$"));
+    };
+    const auto list = at("__CTOR_LIST__");
+    const auto end = at("__DTOR_LIST__");
+    if (list.size() != 1 || end.size() != 1) return -1;
+    const uint64_t word = std::string(build.name) == "i686" ? 4 : 8;  // the 32-bit build's
+    const uint64_t words =
+        (std::stoull(end[0], nullptr, 16) - std::stoull(list[0], nullptr, 16)) / word;
+    return static_cast<int>(words) - 2;  // the marker before the constructors and the 0 after
+}
+
 // Wine runs the program's main thread as the process's first thread, and a ReadFile or WriteFile
 // on a host's pipe or file as the read or write system call on that thread: /proc/PID/syscall
 // then starts with the call number, the descriptor, the buffer and its size.

@@ -90,8 +90,14 @@ uint32_t image_size(const std::string& path);
 // The libraries a program imports, as objdump lists them; an empty set when objdump fails.
 std::set<std::string> imported_libraries(const windows_build& build, const std::string& path);
 
-// The kernel's own interface and the C run-time library that ships with Windows.
-inline const std::set<std::string> system_libraries = {"KERNEL32.dll", "msvcrt.dll"};
+// What a program imports: the system's own interface alone, no C run-time.
+inline const std::set<std::string> system_libraries = {"KERNEL32.dll"};
+
+// The static constructors in a program's constructor list, which the link lays out between its
+// two markers (nm's __CTOR_LIST__ and __DTOR_LIST__, a word apart when the list is empty and
+// each constructor a word more); -1 when nm does not say. No code would run them: the Windows
+// entry calls main straight.
+int static_constructors(const windows_build& build, const std::string& path);
 
 // Waits (up to timeout_ms) until the Wine process pid blocks on its main thread in the system
 // call numbered call (the build's read_call or write_call) for a whole stream buffer (buffer_size

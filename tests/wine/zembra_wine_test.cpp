@@ -4,13 +4,12 @@
 // import.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <tuple>
 
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 #include "tests/wine/wine_runs.h"
 
 namespace {
@@ -25,21 +24,7 @@ using wine::windows_program;
 using wine::x86_64;
 using win32_report::reported_error;
 
-struct report {
-    int error = -1;  // -1 when the bytes are not exactly one report
-    uint32_t place = 0;
-    uint32_t caller = 0;
-};
-
-report read_report(const std::string& out) {
-    std::smatch match;
-    report r;
-    if (!std::regex_match(out, match, win32_report::report_form)) return r;
-    r.error = std::stoi(match[1]);
-    r.place = static_cast<uint32_t>(std::stoul(match[2], nullptr, 16));
-    r.caller = static_cast<uint32_t>(std::stoul(match[3], nullptr, 16));
-    return r;
-}
+using win32_report::report;
 
 class zembra_case_table
     : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing>> {};
@@ -87,7 +72,7 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
         run_options options = under_wine(build);
         options.input = kind;
         options.stdin_bytes = input;
-        return read_report(wine::run(zembra, options).out);
+        return win32_report::whole_report(wine::run(zembra, options).out);
     };
     const report invalid = report_for("abc", input_kind::bytes);
     const report again = report_for("abc", input_kind::file);
@@ -104,14 +89,15 @@ TEST_P(zembra_under_wine, report_places_are_offsets_into_the_image_the_same_from
     EXPECT_LT(invalid.caller, size);
 }
 
-TEST_P(zembra_under_wine, program_imports_only_system_libraries) {
+// No C run-time: the program starts at its own entry and runs no constructors.
+TEST_P(zembra_under_wine, program_imports_only_the_system_and_has_no_constructors) {
     const windows_build& build = GetParam();
     const std::string zembra = windows_program(build, "zembra");
     REQUIRE_TOOL(std::string(build.target) + "-objdump");
+    REQUIRE_TOOL(std::string(build.target) + "-nm");
     REQUIRE_TOOL(zembra);
-    const std::set<std::string> imported = wine::imported_libraries(build, zembra);
-    EXPECT_FALSE(imported.empty());
-    for (const auto& library : imported) EXPECT_TRUE(wine::system_libraries.count(library)) << library;
+    EXPECT_EQ(wine::imported_libraries(build, zembra), wine::system_libraries);
+    EXPECT_EQ(wine::static_constructors(build, zembra), 0);
 }
 
 // Wine turns SIGINT into the console control-C event (a thread of its own runs the control

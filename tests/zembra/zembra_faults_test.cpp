@@ -4,11 +4,10 @@
 // build puts a trap instruction before it, and the place is that trap.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "tests/harness/code_at.h"
 #include "tests/harness/run_program.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 
@@ -33,14 +32,14 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
         EXPECT_EQ(result.status, row.error);
         EXPECT_EQ(win32_report::reported_error(result.out), row.error) << harness::escaped(result.out);
         EXPECT_EQ(result.err, "");
-        std::smatch report;
-        ASSERT_TRUE(std::regex_match(result.out, report, win32_report::report_form));
+        const win32_report::report report = win32_report::find(result.out);
+        ASSERT_NE(report.error, -1);
         EXPECT_EQ(again.out, result.out);  // the same place from run to run
         if (!harness::have_tool("nm") || !harness::have_tool(harness::objdump_for(fixture))) continue;
         const bool arm = harness::elf_machine(fixture) == harness::elf_aarch64;
-        EXPECT_EQ(harness::instruction_at(fixture, std::stoul(report[2], nullptr, 16)),
+        EXPECT_EQ(harness::instruction_at(fixture, report.place),
                   arm ? row.instruction_on_arm : row.instruction)
-            << "at $" << report[2];
+            << "at offset " << std::hex << report.place;
     }
 }
 

@@ -5,13 +5,12 @@
 #include <sys/syscall.h>
 
 #include <fstream>
-#include <regex>
 
 #include "tests/harness/case_table.h"
 #include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
-#include "tests/win32/report.h"
+#include "tests/harness/win32_report.h"
 
 namespace {
 
@@ -21,13 +20,8 @@ using harness::run_options;
 
 const std::string zembra = harness::program_path("zembra");
 
-using win32_report::report_form;
 using win32_report::reported_error;
 
-std::string report_place(const std::string& out) {
-    std::smatch match;
-    return std::regex_match(out, match, report_form) ? match[2].str() : "";
-}
 
 TEST(zembra, the_case_table_over_pipes_files_and_a_terminal) {
     harness::expect_table_over_pairings("zembra", reported_error);
@@ -37,28 +31,26 @@ TEST(zembra, report_place_is_the_same_from_run_to_run_and_differs_between_raise_
     auto place_for = [](const std::string& input) {
         run_options options;
         options.stdin_bytes = input;
-        return report_place(harness::run(zembra, options).out);
+        const win32_report::report found = win32_report::whole_report(harness::run(zembra, options).out);
+        EXPECT_NE(found.error, -1) << input;
+        return found.place;
     };
-    const std::string invalid = place_for("abc");
-    const std::string overflow = place_for("9223372036854775807");
-    EXPECT_NE(invalid, "");
-    EXPECT_NE(overflow, "");
+    const uint32_t invalid = place_for("abc");
+    const uint32_t overflow = place_for("9223372036854775807");
     EXPECT_EQ(place_for("12abc"), invalid);  // the same check after the read
     EXPECT_EQ(place_for("8528817511"), overflow);  // the same overflow test, on a later day
     EXPECT_NE(invalid, overflow);
 }
 
 TEST(zembra, every_report_has_the_same_caller_line) {
-    std::regex caller("  \\$([0-9A-F]{8})\r\n\r\n$");
-    std::smatch a, b;
     run_options options;
     options.stdin_bytes = "abc";
-    std::string first = harness::run(zembra, options).out;
+    const std::string first = harness::run(zembra, options).out;
     options.stdin_bytes = "9223372036854775807";
-    std::string second = harness::run(zembra, options).out;
-    ASSERT_TRUE(std::regex_search(first, a, caller));
-    ASSERT_TRUE(std::regex_search(second, b, caller));
-    EXPECT_EQ(a[1], b[1]);
+    const std::string second = harness::run(zembra, options).out;
+    ASSERT_NE(reported_error(first), -1) << harness::escaped(first);
+    ASSERT_NE(reported_error(second), -1) << harness::escaped(second);
+    EXPECT_EQ(win32_report::find(first).caller, win32_report::find(second).caller);
 }
 
 // The shared table's Linux column for the Win32-style layer.
@@ -97,10 +89,10 @@ TEST(zembra, interrupt_while_waiting_reports_the_place_after_the_read) {
     run_options waiting;
     waiting.input = input_kind::open_pipe;
     waiting.on_started = harness::signal_in_call(SYS_read);
-    std::string first = report_place(harness::run(zembra, waiting).out);
-    std::string second = report_place(harness::run(zembra, waiting).out);
-    EXPECT_NE(first, "");
-    EXPECT_EQ(first, second);
+    const auto first = win32_report::whole_report(harness::run(zembra, waiting).out);
+    const auto second = win32_report::whole_report(harness::run(zembra, waiting).out);
+    EXPECT_EQ(first.error, 217);
+    EXPECT_EQ(first.place, second.place);
 }
 
 TEST(zembra, count_reaches_a_file_once_at_exit_and_a_terminal_at_the_line_end) {
