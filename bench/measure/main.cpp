@@ -3,7 +3,9 @@
 // output and to <out>/results.md, leaving each row's callgrind profile in <out>/callgrind/.
 //
 // measure --programs DIR --dynamic DIR --references DIR --cases FILE --reasons FILE --sizes FILE
-//         --out DIR --pairs N --libc NAME [--only PROGRAM]
+//         --installed DIR --processors "NAME ..." --out DIR --pairs N --libc NAME [--only PROGRAM]
+//
+// --installed holds each processor's programs as its download holds them, in <processor>/bin/.
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -27,7 +29,8 @@ namespace {
 using namespace bench;
 
 struct settings {
-    std::string programs, dynamic, references, cases, reasons, sizes, out, libc;
+    std::string programs, dynamic, references, cases, reasons, sizes, installed, processors, out,
+        libc;
     std::string only;  // when given, the rows of this program alone
     int pairs = 3000;
 };
@@ -40,6 +43,8 @@ settings parse_arguments(int argc, char** argv) {
                                                  {"--cases", &given.cases},
                                                  {"--reasons", &given.reasons},
                                                  {"--sizes", &given.sizes},
+                                                 {"--installed", &given.installed},
+                                                 {"--processors", &given.processors},
                                                  {"--out", &given.out},
                                                  {"--libc", &given.libc},
                                                  {"--only", &given.only}};
@@ -74,23 +79,38 @@ std::map<std::string, std::string> load_reasons(const std::string& path) {
     return reasons;
 }
 
-// Program, its stripped size before, the most share of it; for x86-64 builds, on x86-64 only.
-std::map<std::string, size_target> load_sizes(const std::string& path) {
-    std::map<std::string, size_target> sizes;
-    struct utsname system;
-    if (uname(&system) != 0 || std::string(system.machine) != "x86_64") return sizes;
-    for (const std::vector<std::string>& column : load_columns(path))
-        if (column.size() == 3)
-            sizes[column[0]] = {std::stol(column[1]), std::stod(column[2])};
+// -1 for a file that is not there.
+long file_size(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : -1;
+}
+
+// Each processor's installed programs, in the order given, with the targets of the sizes file
+// (processor, program, bytes before, the most share).
+std::vector<processor_sizes> load_sizes(const settings& given,
+                                        const std::vector<std::string>& programs) {
+    std::vector<processor_sizes> sizes;
+    for (const std::string& processor : pieces(std::stringstream(given.processors), ' ')) {
+        processor_sizes found{processor, {}};
+        for (const std::string& program : programs)
+            found.programs[program].bytes =
+                file_size(given.installed + "/" + processor + "/bin/" + program);
+        sizes.push_back(found);
+    }
+    for (const std::vector<std::string>& column : load_columns(given.sizes)) {
+        if (column.size() != 4) continue;
+        for (processor_sizes& found : sizes) {
+            auto program = found.programs.find(column[1]);
+            if (found.processor != column[0] || program == found.programs.end()) continue;
+            program->second.bytes_before = std::stol(column[2]);
+            program->second.most_share = std::stod(column[3]);
+        }
+    }
     return sizes;
 }
 
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-long file_size(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
-}
 
 std::string machine_description() {
     std::string processor;
@@ -118,7 +138,6 @@ std::vector<std::string> beyond_the_floor(const std::vector<std::string>& calls,
 struct tools_found {
     std::string valgrind = find_tool("valgrind");
     std::string strace = find_tool("strace");
-    std::string strip = find_tool("strip");
 };
 
 // limit is "" for a row with none.
@@ -146,7 +165,6 @@ row_result measure_row(const bench_case& row, const std::string& program, bool r
                                given.out + "/callgrind/" + row.id() + "-limit.out");
     }
     result.size_bytes = file_size(program);
-    if (!reference) result.stripped_bytes = stripped_size(tools.strip, program, given.out);
     result.cxx_symbols = cxx_runtime_symbols_in(program);
     if (!reference) {
         const std::string dynamic = given.dynamic + "/" + row.program;
@@ -168,10 +186,8 @@ int run(int argc, char** argv) {
     context.libc = given.libc;
     context.pairs = given.pairs;
     context.reasons = load_reasons(given.reasons);
-    context.sizes = load_sizes(given.sizes);
     if (tools.valgrind.empty()) context.missing_tools.push_back("valgrind");
     if (tools.strace.empty()) context.missing_tools.push_back("strace");
-    if (tools.strip.empty()) context.missing_tools.push_back("strip");
 
     std::vector<std::string> floor_calls;
     {
@@ -197,6 +213,8 @@ int run(int argc, char** argv) {
             context.not_built.push_back(row.program);
         }
     }
+
+    context.sizes = load_sizes(given, programs_measured(rows));
 
     const std::string table = render_table(rows, context);
     std::ofstream(given.out + "/results.md") << table;

@@ -11,10 +11,6 @@ namespace {
 
 constexpr long size_limit = 64 * 1024;
 
-long most_stripped_bytes(const size_target& target) {
-    return static_cast<long>(static_cast<double>(target.bytes_before) * target.most_share);
-}
-
 std::string grouped(long value) {
     std::string digits = std::to_string(value);
     std::string text;
@@ -33,6 +29,24 @@ std::string fixed(double value, int decimals) {
 
 // " ✓" or " ✗", to follow a figure.
 std::string verdict(bool met) { return met ? " ✓" : " ✗"; }
+
+// The most bytes a program's file may take on its processor.
+long most_bytes(const program_size& size) {
+    return static_cast<long>(static_cast<double>(size.bytes_before) * size.most_share);
+}
+
+bool size_met(const program_size& size) {
+    return size.most_share == 0 || size.bytes <= most_bytes(size);
+}
+
+std::string installed_size_cell(const program_size& size) {
+    if (size.bytes < 0) return "not built";
+    std::string text = grouped(size.bytes) + " B";
+    if (size.most_share > 0)
+        text += verdict(size_met(size)) + " ≤ " + grouped(most_bytes(size)) + " (" +
+                fixed(size.most_share * 100, 0) + "% of " + grouped(size.bytes_before) + ")";
+    return text;
+}
 
 // A call kind without its arguments: "rt_sigaction(SIGINT)" gives "rt_sigaction".
 std::string call_name(const std::string& kind) { return kind.substr(0, kind.find('(')); }
@@ -147,18 +161,9 @@ std::string memory_cell(const row_result& result) {
            std::to_string(result.floor_peak_memory_kb) + ")";
 }
 
-std::string size_cell(const row_result& result, const table_context& context) {
+std::string size_cell(const row_result& result) {
     std::string text = grouped(result.size_bytes) + " B";
-    if (result.reference) return text;
-    text += verdict(result.size_bytes < size_limit);
-    if (result.stripped_bytes < 0) return text;
-    text += ", stripped " + grouped(result.stripped_bytes);
-    auto target = context.sizes.find(result.row.program);
-    if (target != context.sizes.end())
-        text += verdict(result.stripped_bytes <= most_stripped_bytes(target->second)) + " ≤ " +
-                grouped(most_stripped_bytes(target->second)) + " (" +
-                fixed(target->second.most_share * 100, 0) + "% of " +
-                grouped(target->second.bytes_before) + ")";
+    if (!result.reference) text += verdict(result.size_bytes < size_limit);
     return text;
 }
 
@@ -213,10 +218,6 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
     for (const std::string& kind : result.beyond)
         if (context.reasons.count(kind) == 0) missed.push_back("unexplained call " + kind);
     if (result.size_bytes >= size_limit) missed.push_back(std::string("size ") + grouped(result.size_bytes));
-    auto size = context.sizes.find(row.program);
-    if (size != context.sizes.end() && result.stripped_bytes > most_stripped_bytes(size->second))
-        missed.push_back("stripped size " + grouped(result.stripped_bytes) + " > " +
-                         grouped(most_stripped_bytes(size->second)));
     if (result.allocations > 0) missed.push_back(grouped(result.allocations) + " heap allocations");
     if (needs_cxx_library(result)) missed.push_back("C++ run-time library");
     if (!result.timing.consistent) missed.push_back("runs gave different results");
@@ -224,6 +225,15 @@ std::vector<std::string> misses(const row_result& result, const table_context& c
 }
 
 }  // namespace
+
+std::vector<std::string> programs_measured(const std::vector<row_result>& rows) {
+    std::vector<std::string> programs;
+    for (const row_result& result : rows)
+        if (!result.reference && std::find(programs.begin(), programs.end(), result.row.program) ==
+                                     programs.end())
+            programs.push_back(result.row.program);
+    return programs;
+}
 
 std::string render_table(const std::vector<row_result>& rows, const table_context& context) {
     std::ostringstream out;
@@ -236,9 +246,8 @@ std::string render_table(const std::vector<row_result>& rows, const table_contex
         << "median time per run; standard input from a file, standard output to a pipe drained "
         << "after the run, an empty environment. Instructions are user-space instructions "
         << "(callgrind); system calls count execve (strace -f), the floor makes "
-        << context.floor_calls << "; sizes are of the file as built and stripped, as a download "
-        << "holds it; heap allocations are counted by memcheck on the dynamically linked glibc "
-        << "build.\n\n";
+        << context.floor_calls << "; heap allocations are counted by memcheck on the dynamically "
+        << "linked glibc build.\n\n";
 
     out << "| program | input | output | result | time per run vs the floor | vs its limit | its "
            "limit vs the floor | user-space instructions"
@@ -250,8 +259,23 @@ std::string render_table(const std::vector<row_result>& rows, const table_contex
             << output_cell(result.row) << " | " << result_cell(result) << " | " << time_cell(result)
             << " | " << over_limit_cell(result) << " | " << limit_cell(result) << " | "
             << instructions_cell(result) << " | " << calls_cell(result, context) << " | "
-            << memory_cell(result) << " | " << size_cell(result, context) << " | "
+            << memory_cell(result) << " | " << size_cell(result) << " | "
             << allocations_cell(result) << " | " << runtime_cell(result) << " |\n";
+    }
+
+    if (!context.sizes.empty()) {
+        out << "\nEach program's file on each Linux processor, as its download holds it (installed "
+            << "stripped):\n\n| program |";
+        for (const processor_sizes& sizes : context.sizes) out << " " << sizes.processor << " |";
+        out << "\n|---|";
+        for (size_t i = 0; i < context.sizes.size(); ++i) out << "---|";
+        out << "\n";
+        for (const std::string& program : programs_measured(rows)) {
+            out << "| " << program << " |";
+            for (const processor_sizes& sizes : context.sizes)
+                out << " " << installed_size_cell(sizes.programs.at(program)) << " |";
+            out << "\n";
+        }
     }
 
     std::map<std::string, std::set<std::string>> made_by;
@@ -271,19 +295,24 @@ std::string render_table(const std::vector<row_result>& rows, const table_contex
         out << " |\n";
     }
 
-    out << "\n";
-    bool any_missed = false;
+    std::vector<std::string> missed_lines;
     for (const row_result& result : rows) {
         std::vector<std::string> missed = misses(result, context);
         if (missed.empty()) continue;
-        if (!any_missed) out << "Targets missed:\n\n";
-        any_missed = true;
-        out << "- " << result.row.program << " " << input_cell(result.row) << " to "
-            << output_cell(result.row) << ":";
-        for (const std::string& miss : missed) out << " " << miss << ";";
-        out << "\n";
+        std::string line = result.row.program + " " + input_cell(result.row) + " to " +
+                           output_cell(result.row) + ":";
+        for (const std::string& miss : missed) line += " " + miss + ";";
+        missed_lines.push_back(line);
     }
-    if (!any_missed) out << "Every target is met.\n";
+    for (const processor_sizes& sizes : context.sizes)
+        for (const auto& [program, size] : sizes.programs)
+            if (size.bytes >= 0 && !size_met(size))
+                missed_lines.push_back(program + " on " + sizes.processor + ": size " +
+                                       grouped(size.bytes) + " > " + grouped(most_bytes(size)) + ";");
+    out << "\n";
+    if (!missed_lines.empty()) out << "Targets missed:\n\n";
+    for (const std::string& line : missed_lines) out << "- " << line << "\n";
+    if (missed_lines.empty()) out << "Every target is met.\n";
     if (!context.not_built.empty()) {
         out << "\nNot built yet, so not measured:";
         for (const std::string& program : context.not_built) out << " " << program;

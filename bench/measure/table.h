@@ -25,16 +25,22 @@ struct row_result {
     std::vector<std::string> beyond;  // the kinds of those calls less the floor's own
     long allocations = -1;            // in the dynamically linked build; -1: not measured
     long size_bytes = 0;
-    long stripped_bytes = -1;              // -1: not measured
     std::vector<std::string> needed;       // libraries of the dynamically linked build
     std::vector<std::string> cxx_symbols;  // C++ run-time symbols of the measured binary
 };
 
-// A program's stripped file before its start went without a C library, and the most share of it
-// that it may take now.
-struct size_target {
+// A program's file on one processor, as its download holds it, and its target: the most share of
+// its size when its start still went through a C library (0: no target).
+struct program_size {
+    long bytes = -1;  // -1: not built
     long bytes_before = 0;
     double most_share = 0;
+};
+
+// The programs' sizes on one processor (as uname -m names it).
+struct processor_sizes {
+    std::string processor;
+    std::map<std::string, program_size> programs;
 };
 
 struct table_context {
@@ -43,10 +49,13 @@ struct table_context {
     int pairs = 0;
     size_t floor_calls = 0;
     std::map<std::string, std::string> reasons;  // call kind -> why the run makes it
-    std::map<std::string, size_target> sizes;    // program -> its size target, on x86-64 only
+    std::vector<processor_sizes> sizes;           // every processor whose programs were built
     std::vector<std::string> not_built;          // programs of the cases that are not built yet
     std::vector<std::string> missing_tools;
 };
+
+// The release programs of the rows, each once, in the rows' order.
+std::vector<std::string> programs_measured(const std::vector<row_result>& rows);
 
 std::string render_table(const std::vector<row_result>& rows, const table_context& context);
 

@@ -2,7 +2,6 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -80,18 +79,6 @@ long count_allocations(row_streams& streams, const std::string& valgrind,
 
 std::vector<std::string> libraries_needed_by(const std::string& binary) {
     return harness::needed_libraries(command_lines("readelf -d '" + binary + "' 2>/dev/null"));
-}
-
-long stripped_size(const std::string& strip, const std::string& binary, const std::string& folder) {
-    if (strip.empty()) return -1;
-    const std::string copy = folder + "/stripped";
-    const std::string command = "'" + strip + "' -o '" + copy + "' '" + binary + "' 2>/dev/null";
-    struct stat status;
-    long size = system(command.c_str()) == 0 && stat(copy.c_str(), &status) == 0
-                    ? static_cast<long>(status.st_size)
-                    : -1;
-    unlink(copy.c_str());
-    return size;
 }
 
 std::vector<std::string> cxx_runtime_symbols_in(const std::string& binary) {

@@ -29,10 +29,6 @@ long count_allocations(row_streams& streams, const std::string& valgrind,
 // The shared libraries a dynamically linked binary needs (readelf -d).
 std::vector<std::string> libraries_needed_by(const std::string& binary);
 
-// The size in bytes of a stripped copy of a binary (made in folder), as a download holds it; -1
-// when not measured.
-long stripped_size(const std::string& strip, const std::string& binary, const std::string& folder);
-
 // Symbols of the C++ run-time library that a binary holds (nm).
 std::vector<std::string> cxx_runtime_symbols_in(const std::string& binary);
 
