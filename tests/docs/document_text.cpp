@@ -13,6 +13,19 @@ std::vector<std::string> readme_lines() {
     return lines;
 }
 
+std::vector<std::string> readme_section(const std::vector<std::string>& lines, const std::string& heading) {
+    std::vector<std::string> body;
+    bool inside = false;
+    for (const auto& line : lines) {
+        if (line.rfind("## ", 0) == 0) {
+            inside = line == "## " + heading;
+            continue;
+        }
+        if (inside) body.push_back(line);
+    }
+    return body;
+}
+
 std::vector<fenced_block> fenced_blocks(const std::vector<std::string>& lines, const std::string& kind) {
     std::vector<fenced_block> blocks;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -9,6 +9,9 @@ namespace docs_tests {
 
 std::vector<std::string> readme_lines();
 
+// The lines of one section of the README, from its "## HEADING" line up to the next "## " line.
+std::vector<std::string> readme_section(const std::vector<std::string>& lines, const std::string& heading);
+
 // A fenced block of the README: its lines between the fences, the first of them at first_line
 // (counted from 1).
 struct fenced_block {
