@@ -19,12 +19,19 @@ string(REPLACE "\n" "\n " terms "${terms}")
 set(DAYSTEP_LICENSE_TEXT " ${terms}")
 configure_file(${debian_dir}/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 
-# The changelog's latest entry names the version the package carries.
+# The changelog's latest entry names the version the package carries, and in its trailer line the
+# maintainer, as Debian has it: the package's Maintainer, the FreeDOS package's and the winget
+# manifest's come from there alone.
 file(STRINGS ${debian_dir}/changelog latest_entry LIMIT_COUNT 1)
 string(FIND "${latest_entry}" "${PROJECT_NAME} (${PROJECT_VERSION}) " version_at)
 if(NOT version_at EQUAL 0)
   message(FATAL_ERROR "${debian_dir}/changelog: the latest entry is not version ${PROJECT_VERSION}")
 endif()
+file(STRINGS ${debian_dir}/changelog latest_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT latest_trailer MATCHES "^ -- ([^<>]+ <[^<>@ ]+@[^<>@ ]+>)  ")
+  message(FATAL_ERROR "${debian_dir}/changelog: the latest entry's trailer names no maintainer")
+endif()
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CMAKE_MATCH_1}")
 daystep_gzip(${debian_dir}/changelog packed_changelog)
 list(APPEND packed_files ${packed_changelog})
 
@@ -48,9 +55,10 @@ result to standard output and returns an exit status; a run-time error
 is reported on standard output and its number becomes the exit status.
 Each program has a manual page. The programs are linked statically and
 depend on no other package.")
-set(DAYSTEP_PACKAGE_MAINTAINER "The daystep developers <daystep@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DAYSTEP_PACKAGE_MAINTAINER}")
+# The project's addresses, from the top CMakeLists.txt: the home page in the package's Homepage,
+# and both for scripts/release, which says so while they are placeholders.
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_DAYSTEP_REPORTS_URL "${DAYSTEP_REPORTS_URL}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # daystep_VERSION_ARCH.deb

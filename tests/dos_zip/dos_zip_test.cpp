@@ -1,7 +1,8 @@
-// The DOS users' zip: the five programs as built, README, LICENSE and the manual pages as code
-// page 437 text with CR LF, no overstrike and no line over 79 columns, all under 8.3 names in
-// sorted order with the release's time and no extra fields; and packed again, from sources with
-// other file times, in another time zone and under another umask, the same bytes.
+// The DOS users' zip: the five programs as built, README, LICENSE, the changes and the manual pages
+// as code page 437 text with CR LF, no overstrike and no line over 79 columns (a text with a longer
+// one is refused), all under 8.3 names in sorted order with the release's time and no extra
+// fields; packed again, from sources with other file times, in another time zone and under
+// another umask, the same bytes; and made again by the build after a new changelog entry.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,7 +23,7 @@ const std::string dos_build = DAYSTEP_DOS_BUILD;
 const std::string source_dir = DAYSTEP_SOURCE_DIR;
 const std::vector<std::string> programs = {"days16", "days32", "fill300", "ntable", "realstep"};
 const std::vector<std::string> names_in_order = {
-    "DAYS16.EXE",  "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT",   "FILL300.EXE",  "FILL300.TXT",
+    "CHANGES.TXT", "DAYS16.EXE",  "DAYS16.TXT", "DAYS32.EXE", "DAYS32.TXT",   "FILL300.EXE",  "FILL300.TXT",
     "LICENSE.TXT", "NTABLE.EXE", "NTABLE.TXT", "README.TXT", "REALSTEP.EXE", "REALSTEP.TXT"};
 
 // The release's time, the Debian changelog's latest entry, 2026-12-20 12:00:00 UTC, as DOS writes
@@ -43,14 +44,16 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// Packs the zip once more into folder, from a copy of the sources whose files are a day older,
-// with the clock of another time zone and another umask. Its files, unpacked, go in folder/stage.
-std::string pack_again(const std::string& folder) {
+// Packs the zip once more into folder, from a copy of the sources whose files are a day older (and
+// whose README is readme, where one is given), with the clock of another time zone and another
+// umask. Its files, unpacked, go in folder/stage.
+install_tests::command_result pack_from_a_copy(const std::string& folder, const std::string* readme = nullptr) {
     const fs::path sources = folder + "/sources";
     fs::create_directories(sources / "man/man1");
     fs::create_directories(sources / "packaging/debian");
     for (const char* file : {"README.md", "LICENSE", "packaging/debian/changelog"})
         fs::copy_file(source_dir + "/" + file, sources / file);
+    if (readme != nullptr) std::ofstream(sources / "README.md", std::ios::binary | std::ios::trunc) << *readme;
     std::vector<std::string> command = {"sh", "-c", "umask 077 && exec \"$@\"", "pack", "env",
                                         "TZ=Pacific/Auckland", source_dir + "/packaging/pack", "dos-zip",
                                         folder + "/again.zip", sources.string()};
@@ -62,7 +65,11 @@ std::string pack_again(const std::string& folder) {
     }
     for (const auto& file : fs::recursive_directory_iterator(sources))
         fs::last_write_time(file.path(), fs::file_time_type::clock::now() - std::chrono::hours(24));
-    auto packed = run_command(command);
+    return run_command(command);
+}
+
+std::string pack_again(const std::string& folder) {
+    auto packed = pack_from_a_copy(folder);
     EXPECT_EQ(packed.status, 0) << packed.output;
     auto unpacked = run_command({"unzip", "-q", "-d", folder + "/stage", folder + "/again.zip"});
     EXPECT_EQ(unpacked.status, 0) << unpacked.output;
@@ -158,6 +165,70 @@ TEST_F(the_dos_zip, texts_are_code_page_437_with_cr_lf_and_no_overstrike) {
         EXPECT_NE(page.find("\r\nEXIT STATUS\r\n"), std::string::npos) << name;
         EXPECT_NE(page.find("\r\nDOS\r\n"), std::string::npos) << name;
     }
+}
+
+// A DOS screen shows 79 columns and a cursor after them: a line of 80 is refused, whatever the
+// text. Columns are code page 437 characters, not the UTF-8 bytes of the source.
+TEST_F(the_dos_zip, refuses_a_text_with_a_line_over_79_columns) {
+    struct row {
+        const char* line;
+        bool accepted;
+    } rows[] = {
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", true},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", false},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxµ", true},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxµ", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        install_tests::scratch_folder folder;
+        const std::string readme = std::string("# daystep\n\n") + r.line + "\n";
+        auto packed = pack_from_a_copy(folder.path(), &readme);
+        if (r.accepted) {
+            EXPECT_EQ(packed.status, 0) << packed.output;
+        } else {
+            EXPECT_NE(packed.status, 0);
+            EXPECT_NE(packed.output.find("README.md: line 3 has 80 columns, over the 79"), std::string::npos)
+                << packed.output;
+        }
+    }
+}
+
+// The build's zip rule depends on the changelog: after a new entry the zip is made again, with the
+// new entry's time and the entry in CHANGES.TXT. (A build of the DOS programs from a copy of the
+// tree, in a folder of its own.)
+TEST_F(the_dos_zip, is_made_again_by_the_build_after_a_new_changelog_entry) {
+    REQUIRE_TOOL("tar");
+    install_tests::scratch_folder scratch;
+    const std::string tree = scratch.path() + "/tree";
+    fs::create_directories(tree);
+    auto copied = run_command({"sh", "-c", "tar -C \"$0\" --exclude=./build --exclude=./.git -cf - . | tar -C \"$1\" -xf -",
+                               source_dir, tree});
+    ASSERT_EQ(copied.status, 0) << copied.output;
+    const std::string zip = tree + "/build/dos/daystep-" + std::string(DAYSTEP_VERSION) + "-dos.zip";
+    const std::vector<std::string> build = {"sh", "-c", "cd \"$0\" && cmake --preset dos >/dev/null && "
+                                            "cmake --build build/dos -j4 --target dos_zip", tree};
+    auto built = run_command(build);
+    ASSERT_EQ(built.status, 0) << built.output;
+    const std::string before = contents(zip);
+    ASSERT_FALSE(before.empty());
+
+    const std::string changelog = tree + "/packaging/debian/changelog";
+    const std::string entry = "daystep (" DAYSTEP_VERSION ") unstable; urgency=medium\n\n  * A new entry.\n\n"
+                              " -- The daystep developers <daystep@example.org>  Mon, 21 Dec 2026 12:00:00 +0000\n\n";
+    const std::string old_entries = contents(changelog);
+    std::ofstream(changelog, std::ios::binary | std::ios::trunc) << entry << old_entries;
+    auto rebuilt = run_command(build);
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.output;
+    const std::string after = contents(zip);
+    ASSERT_FALSE(after == before) << "the zip was not made again";
+    for (const auto& e : dos_zip::read_directory(after)) {
+        EXPECT_EQ(e.dos_date, fixed_date + 1) << e.name << ": not the new entry's day";
+        EXPECT_EQ(e.dos_time, fixed_time) << e.name;
+    }
+    auto changes = run_command({"unzip", "-p", zip, "CHANGES.TXT"});
+    EXPECT_TRUE(changes.output.starts_with("daystep " DAYSTEP_VERSION " (2026-12-21)\r\n\r\n  * A new entry.\r\n"))
+        << changes.output;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/harness/run_program.h"
 #include "tests/install/command.h"
+#include "tests/install/lintian.h"
 #include "tests/install/programs.h"
 
 namespace {
@@ -116,12 +117,26 @@ TEST_F(debian_package, is_named_after_the_project_and_depends_on_nothing) {
     EXPECT_EQ(control.find("\nPre-Depends:"), std::string::npos) << control;
 }
 
+// The package's addresses come from one place each: its Homepage is the project's home page (the
+// top CMakeLists.txt), its Maintainer the one that the Debian changelog's latest entry names.
+TEST_F(debian_package, takes_its_homepage_from_the_project_and_its_maintainer_from_the_changelog) {
+    REQUIRE_TOOL("dpkg-deb");
+    EXPECT_EQ(field("Homepage"), DAYSTEP_HOMEPAGE_URL "\n");
+    std::ifstream changelog(DAYSTEP_SOURCE_DIR "/packaging/debian/changelog");
+    std::string trailer;
+    while (std::getline(changelog, trailer) && !trailer.starts_with(" -- ")) {
+    }
+    ASSERT_TRUE(trailer.starts_with(" -- ")) << "the changelog has no trailer line";
+    EXPECT_EQ(field("Maintainer"), trailer.substr(4, trailer.find(">  ") - 3) + "\n");
+}
+
 // The package's architecture is that of its programs, not of the machine that built it: amd64,
-// or arm64 for the cross-built ARM programs.
+// or the Debian architecture of the cross-built programs (ELF machine numbers).
 TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
     REQUIRE_TOOL("dpkg-deb");
-    const std::map<unsigned, std::string> debian_names = {{harness::elf_x86_64, "amd64"},
-                                                          {harness::elf_aarch64, "arm64"}};
+    const std::map<unsigned, std::string> debian_names = {
+        {harness::elf_x86_64, "amd64"}, {harness::elf_aarch64, "arm64"}, {40, "armhf"}, {3, "i386"},
+        {243, "riscv64"},               {21, "ppc64el"},                 {22, "s390x"}};
     const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
     ASSERT_EQ(debian_names.count(machine), 1u) << machine;
     const std::string architecture = debian_names.at(machine);
@@ -174,26 +189,11 @@ TEST_F(debian_package, programs_run_once_unpacked) {
     expect_programs_run(unpacked.path() + "/usr/bin");
 }
 
-// Every tag lintian gives, but those it only mentions (information, pedantic), must be the one
-// overridden for statically linked programs; and the override must be in effect.
 TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
     REQUIRE_TOOL("lintian");
-    auto checked = run_command({"lintian", "--show-overrides", package});
-    const std::regex tag_line("^([EWO]): daystep[^:]*: ([a-z0-9-]+)");
-    std::string unexpected;
-    int overridden = 0;
-    std::istringstream lines(checked.output);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch tag;
-        if (!std::regex_search(line, tag, tag_line)) continue;
-        if (tag[1] == "O" && tag[2] == "statically-linked-binary") {
-            ++overridden;
-        } else {
-            unexpected += line + "\n";
-        }
-    }
-    EXPECT_EQ(unexpected, "") << checked.output;
-    EXPECT_EQ(overridden, static_cast<int>(program_names().size())) << checked.output;
+    const auto found = install_tests::lintian_findings_of(package);
+    EXPECT_EQ(found.unexpected, "") << found.output;
+    EXPECT_EQ(found.overridden, static_cast<int>(program_names().size())) << found.output;
 }
 
 }  // namespace

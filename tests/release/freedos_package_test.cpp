@@ -1,6 +1,8 @@
 // The FreeDOS package, made from the DOS build's programs: every entry under an 8.3 path relative
 // to the DOS folder and deflated, the LSM record with its fields, the documents as DOS text, the
-// sources as SOURCES.ZIP; and its programs run under DOSBox from the package's BIN folder.
+// sources of HEAD as SOURCES.ZIP, stored so that the package's deflate compresses them (a git
+// checkout is needed: an unpacked source tarball has no HEAD); and its programs run under DOSBox
+// from the package's BIN folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/run_program.h"
 #include "tests/install/command.h"
+#include "tests/release/release_folder.h"
 
 namespace {
 
@@ -38,6 +41,7 @@ protected:
         REQUIRE_TOOL("zip");
         REQUIRE_TOOL("unzip");
         REQUIRE_TOOL("git");
+        REQUIRE_GIT_CHECKOUT();
         REQUIRE_TOOL(dos_bin + "DAYS32.EXE");
         static const std::string failure = make();
         ASSERT_EQ(failure, "");
@@ -66,7 +70,7 @@ install_tests::scratch_folder freedos_package::folder;
 TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     std::vector<std::string> expected = {"APPINFO/DAYSTEP.LSM"};
     for (const auto& program : programs) expected.push_back("BIN/" + program + ".EXE");
-    for (const auto& name : {"DAYS16", "DAYS32", "FILL300", "LICENSE", "NTABLE", "README", "REALSTEP"})
+    for (const auto& name : {"CHANGES", "DAYS16", "DAYS32", "FILL300", "LICENSE", "NTABLE", "README", "REALSTEP"})
         expected.push_back(std::string("DOC/DAYSTEP/") + name + ".TXT");
     expected.push_back("SOURCE/DAYSTEP/SOURCES.ZIP");
     std::vector<std::string> names;
@@ -126,6 +130,14 @@ TEST_F(freedos_package, carries_the_source_tree) {
     for (const char* file : {"CMakeLists.txt\n", "packaging/pack\n", "programs/days32/", "LICENSE\n"})
         EXPECT_NE(listing.output.find(file), std::string::npos) << file;
     EXPECT_EQ(listing.output.find("build/"), std::string::npos);
+}
+
+// Stored, not deflated: the package's own deflate then compresses the sources as well (deflated
+// twice, the package grows by about a third).
+TEST_F(freedos_package, stores_the_sources_in_sources_zip_for_the_package_to_deflate) {
+    const auto entries = dos_zip::read_directory(contents(unpacked("SOURCE/DAYSTEP/SOURCES.ZIP")));
+    ASSERT_GT(entries.size(), 100u);
+    for (const auto& entry : entries) EXPECT_EQ(entry.method, 0) << entry.name << " is not stored";
 }
 
 TEST_F(freedos_package, programs_run_from_its_bin_folder_under_dosbox) {

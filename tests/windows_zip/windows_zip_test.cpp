@@ -1,5 +1,6 @@
-// The zip of each Windows build: the six programs stripped, README.txt and LICENSE.txt with CR LF
-// line ends and the text of their sources, each manual page as plain CR LF text, every entry with
+// The zip of each Windows build: the six programs stripped, README.txt, LICENSE.txt and
+// CHANGELOG.txt with CR LF line ends and the text of their sources (the changes as packaging/pack
+// makes them from the Debian changelog), each manual page as plain CR LF text, every entry with
 // the release's time, in sorted order; and a second build of the same sources gives the same bytes.
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -84,7 +85,7 @@ TEST_P(windows_zip, holds_the_programs_stripped_and_the_texts_with_cr_lf) {
     REQUIRE_TOOL(zip);
     const std::string folder = folder_of(build) + "/";
 
-    std::vector<std::string> expected = {folder + "LICENSE.txt", folder + "README.txt"};
+    std::vector<std::string> expected = {folder + "CHANGELOG.txt", folder + "LICENSE.txt", folder + "README.txt"};
     for (const char* program : programs) {
         expected.push_back(folder + program + ".exe");
         expected.push_back(folder + program + ".txt");
@@ -105,6 +106,9 @@ TEST_P(windows_zip, holds_the_programs_stripped_and_the_texts_with_cr_lf) {
                              file_bytes(DAYSTEP_SOURCE_DIR "/README.md")));
     EXPECT_TRUE(crlf_form_of(member(zip, folder + "LICENSE.txt"),
                              file_bytes(DAYSTEP_SOURCE_DIR "/LICENSE")));
+    const std::string changes = command_output("'" DAYSTEP_SOURCE_DIR "/packaging/pack' changelog '" DAYSTEP_SOURCE_DIR "'");
+    EXPECT_TRUE(changes.starts_with("daystep " DAYSTEP_VERSION " (")) << changes;
+    EXPECT_TRUE(crlf_form_of(member(zip, folder + "CHANGELOG.txt"), changes));
 
     for (const char* program : programs) {
         SCOPED_TRACE(program);
