@@ -12,15 +12,16 @@
 #include <regex>
 
 #include "tests/docs/document_text.h"
+#include "tests/harness/command.h"
+#include "tests/harness/dos_build.h"
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
+using harness::dos_bin;
 const std::vector<std::string> dos_programs = {"DAYS32.EXE", "DAYS16.EXE", "NTABLE.EXE", "FILL300.EXE",
                                                "REALSTEP.EXE"};
 
@@ -44,7 +45,7 @@ TEST(readme_dos_session, shows_what_its_batch_file_and_programs_give) {
     REQUIRE_TOOL("dosbox");
     for (const auto& program : dos_programs) REQUIRE_TOOL(dos_bin + program);
     const std::vector<std::string> readme = docs_tests::readme_lines();
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     const fs::path drive_c = fs::path(folder.path()) / "c";
     fs::create_directory(drive_c);
     for (const auto& program : dos_programs) fs::copy_file(dos_bin + program, drive_c / program);

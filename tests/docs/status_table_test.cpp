@@ -18,7 +18,7 @@
 #include "tests/docs/document_text.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/failing_streams.h"
-#include "tests/install/manual_page.h"
+#include "tests/harness/manual_page.h"
 #include "tests/install/programs.h"
 
 namespace {
@@ -122,7 +122,7 @@ spans_by_program readme_table() {
 // (\- before it for a negative one), two joined by \(en for a range.
 std::set<status_span> page_spans(const std::string& name) {
     std::set<status_span> spans;
-    const auto body = install_tests::section(install_tests::page_lines(name), "EXIT STATUS");
+    const auto body = harness::section(harness::page_lines(name), "EXIT STATUS");
     const std::regex span(R"((\\-)?([0-9]+)(\s*\\\(en\s*([0-9]+))?)");
     for (size_t i = 0; i + 1 < body.size(); ++i) {
         if (body[i] != ".TP") continue;

@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/run_program.h"
-#include "tests/wine/wine_runs.h"
+#include "tests/harness/wine_runs.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TEST_P(dos_under_wine, control_c_during_a_write_to_a_full_pipe_ends_with_255_onc
     EXPECT_EQ(result.err, "");
 }
 
-// The DOS error numbers of the Windows codes, by the host's own mapping (tools/dos_error_map.cpp
+// The DOS error numbers of the Windows codes, by the host's own mapping (tests/harness/windows_tools/dos_error_map.cpp
 // links it): Wine makes few of these failures, none of the critical errors 19 to 31.
 TEST_P(dos_under_wine, the_hosts_error_mapping_gives_each_windows_code_its_dos_number) {
     const windows_build& build = GetParam();

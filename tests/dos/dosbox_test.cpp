@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
+#include "tests/harness/dos_build.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/failing_streams.h"
 #include "tests/harness/run_program.h"
@@ -35,17 +36,16 @@ using harness::dosbox::raised_fault;
 using harness::dosbox::stack_layout;
 using harness::dosbox::stack_of;
 
-const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
-
-std::string dos_program(const std::string& name) { return dos_bin + name + ".EXE"; }
-const std::string dos_fixtures = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/";
-std::string dos_fixture(const std::string& name) { return dos_fixtures + name + ".EXE"; }
+using harness::dos_fixture;
+using harness::dos_fixtures;
+using harness::dos_program;
+using harness::dos_runner;
 
 // Skips (or, with CI=true, fails) without DOSBox or the DOS build.
 #define REQUIRE_DOSBOX_AND(program)                \
     do {                                           \
         REQUIRE_TOOL("dosbox");                    \
-        REQUIRE_TOOL(dos_fixtures + "RUNNER.EXE"); \
+        REQUIRE_TOOL(dos_runner); \
         REQUIRE_TOOL(program);                     \
     } while (0)
 
@@ -86,7 +86,7 @@ std::vector<dos_result> run_cases(std::vector<dos_case> cases, const std::string
         c.stack_low = static_cast<int>(stack.bottom);
     }
     harness::dosbox::session_options options;
-    options.runner = dos_fixtures + "RUNNER.EXE";
+    options.runner = dos_runner;
     options.floppy_image = floppy;
     const auto results = harness::dosbox::run_cases(cases, options);
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -526,7 +526,7 @@ TEST(dos_runner, notices_a_vector_left_changed_an_early_report_and_the_stack_use
     REQUIRE_DOSBOX_AND(probe);
     const stack_layout stack = stack_of(probe);
     harness::dosbox::session_options options;
-    options.runner = dos_fixtures + "RUNNER.EXE";
+    options.runner = dos_runner;
     dos_case c{probe, input_from::file, ""};
     c.stack_low = static_cast<int>(stack.bottom);
     const auto results = harness::dosbox::run_cases({c}, options);
@@ -548,7 +548,7 @@ TEST(dos_runner, goes_on_as_dos_when_a_handler_returns_to_it) {
     const std::string answers = dos_fixture("ANSWERS");
     REQUIRE_DOSBOX_AND(answers);
     harness::dosbox::session_options options;
-    options.runner = dos_fixtures + "RUNNER.EXE";
+    options.runner = dos_runner;
     const auto results = harness::dosbox::run_cases(
         {{answers, input_from::file, "27", "file", raised_fault::ctrl_c},
          {answers, input_from::file, "27", "file", raised_fault::critical_error, 2}},

@@ -1,18 +1,20 @@
-// The Windows builds under Wine on Windows pipes, which the pipe runner (tools/pipe_runner.cpp)
-// makes with CreatePipe: a read after the last byte fails with the broken pipe (109), the end of
-// the input, and a write once the reader has closed fails with 232, the pipe with no reader. The
-// host's pipes of the other Wine tests say neither: their end is a read of 0 bytes. A message-mode
-// pipe keeps each write apart, so the writes of a program to a pipe are seen as made.
+// The Windows builds under Wine on Windows pipes, which the pipe runner
+// (tests/harness/windows_tools/pipe_runner.cpp) makes with CreatePipe: a read after the last byte
+// fails with the broken pipe (109), the end of the input, and a write once the reader has closed
+// fails with 232, the pipe with no reader. The host's pipes of the other Wine tests say neither:
+// their end is a read of 0 bytes. A message-mode pipe keeps each write apart, so the writes of a
+// program to a pipe are seen as made. Both layers are here (zembra beside the DOS-style programs):
+// the rows compare how each reads a broken pipe and writes to a closed one.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 
-#include "tests/harness/dos_report.h"
 #include "tests/harness/case_table.h"
+#include "tests/harness/dos_report.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/win32_report.h"
-#include "tests/wine/wine_runs.h"
+#include "tests/harness/wine_runs.h"
 
 namespace {
 

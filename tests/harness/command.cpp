@@ -1,4 +1,4 @@
-#include "tests/install/command.h"
+#include "tests/harness/command.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace install_tests {
+namespace harness {
 
 std::string quoted(const std::string& word) {
     std::string text = "'";
@@ -41,4 +41,4 @@ scratch_folder::~scratch_folder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace install_tests
+}  // namespace harness

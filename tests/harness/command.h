@@ -1,10 +1,11 @@
-// Tools the install tests call (cmake, cpack, dpkg-deb, groff, man, lintian), and scratch folders.
+// Tools that tests call as commands (cmake, cpack, dpkg-deb, groff, man, lintian, git, gpg, ...),
+// and scratch folders.
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace install_tests {
+namespace harness {
 
 struct command_result {
     int status = -1;
@@ -30,4 +31,4 @@ private:
     std::string path_;
 };
 
-}  // namespace install_tests
+}  // namespace harness

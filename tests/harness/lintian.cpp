@@ -1,11 +1,11 @@
-#include "tests/install/lintian.h"
+#include "tests/harness/lintian.h"
 
 #include <regex>
 #include <sstream>
 
-#include "tests/install/command.h"
+#include "tests/harness/command.h"
 
-namespace install_tests {
+namespace harness {
 
 lintian_findings lintian_findings_of(const std::string& package) {
     lintian_findings found;
@@ -24,4 +24,4 @@ lintian_findings lintian_findings_of(const std::string& package) {
     return found;
 }
 
-}  // namespace install_tests
+}  // namespace harness

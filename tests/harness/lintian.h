@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace install_tests {
+namespace harness {
 
 struct lintian_findings {
     std::string unexpected;  // each line of a tag other than the overridden one
@@ -16,4 +16,4 @@ struct lintian_findings {
 
 lintian_findings lintian_findings_of(const std::string& package);
 
-}  // namespace install_tests
+}  // namespace harness

@@ -1,8 +1,8 @@
-#include "tests/install/manual_page.h"
+#include "tests/harness/manual_page.h"
 
 #include <fstream>
 
-namespace install_tests {
+namespace harness {
 
 std::string page_path(const std::string& name) { return DAYSTEP_SOURCE_DIR "/man/man1/" + name + ".1"; }
 
@@ -26,4 +26,4 @@ std::vector<std::string> section(const std::vector<std::string>& lines, const st
     return body;
 }
 
-}  // namespace install_tests
+}  // namespace harness

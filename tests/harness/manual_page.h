@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace install_tests {
+namespace harness {
 
 // man/man1/NAME.1 in the source tree.
 std::string page_path(const std::string& name);
@@ -14,4 +14,4 @@ std::vector<std::string> page_lines(const std::string& name);
 // The lines of one section, from its .SH heading up to the next one.
 std::vector<std::string> section(const std::vector<std::string>& lines, const std::string& heading);
 
-}  // namespace install_tests
+}  // namespace harness

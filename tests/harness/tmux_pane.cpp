@@ -1,4 +1,4 @@
-#include "tests/ntable/tmux_pane.h"
+#include "tests/harness/tmux_pane.h"
 
 #include "tests/harness/run_program.h"
 
@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace ntable_tests {
+namespace harness {
 namespace {
 
 // Long enough for a loaded machine; a wait ends as soon as its condition holds.
@@ -65,7 +65,7 @@ std::string without_line_end(std::string text) {
     return text;
 }
 
-std::string job_script() { return std::string(DAYSTEP_SOURCE_DIR) + "/tests/ntable/pane_job.sh"; }
+std::string job_script() { return std::string(DAYSTEP_SOURCE_DIR) + "/tests/harness/pane_job.sh"; }
 
 }  // namespace
 
@@ -195,4 +195,4 @@ void play(tmux_pane& pane, const std::vector<std::string>& script) {
     }
 }
 
-}  // namespace ntable_tests
+}  // namespace harness

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ntable_tests {
+namespace harness {
 
 // A cell of the screen, counted from 1 as the screen's rows and columns are.
 struct cell {
@@ -81,4 +81,4 @@ private:
 // "=R,C" to wait until the cursor stands at row R, column C (and fail when it does not).
 void play(tmux_pane& pane, const std::vector<std::string>& script);
 
-}  // namespace ntable_tests
+}  // namespace harness

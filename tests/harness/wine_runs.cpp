@@ -1,4 +1,4 @@
-#include "tests/wine/wine_runs.h"
+#include "tests/harness/wine_runs.h"
 
 #include <fcntl.h>
 #include <signal.h>

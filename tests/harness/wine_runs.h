@@ -72,7 +72,7 @@ void expect_failing_streams(const windows_build& build, const std::string& progr
                             harness::outcome harness::by_layer::*layer,
                             harness::report_reader reported_error);
 
-// How the pipe runner (tools/pipe_runner.cpp) gives a program its standard output: a Windows
+// How the pipe runner (windows_tools/pipe_runner.cpp) gives a program its standard output: a Windows
 // pipe that it reads, one whose reader it closes before the program starts, or a message-mode
 // pipe of which it reports each message's size, one line apiece.
 enum class windows_output { pipe, closed, messages };

@@ -1,6 +1,6 @@
-#include "tests/dos_zip/zip_directory.h"
+#include "tests/harness/zip_directory.h"
 
-namespace dos_zip {
+namespace zip_directory {
 namespace {
 
 uint32_t little(const std::string& bytes, size_t at, int width) {
@@ -52,4 +52,4 @@ uint32_t crc32_of(const std::string& bytes) {
     return ~crc;
 }
 
-}  // namespace dos_zip
+}  // namespace zip_directory

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dos_zip {
+namespace zip_directory {
 
 struct entry {
     std::string name;
@@ -25,4 +25,4 @@ std::vector<entry> read_directory(const std::string& zip);
 // The CRC-32 that zip records for a file's bytes.
 uint32_t crc32_of(const std::string& bytes);
 
-}  // namespace dos_zip
+}  // namespace zip_directory

@@ -9,15 +9,15 @@
 #include <set>
 #include <sstream>
 
+#include "tests/harness/command.h"
+#include "tests/harness/lintian.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/lintian.h"
 #include "tests/install/programs.h"
 
 namespace {
 
 using install_tests::programs;
-using install_tests::run_command;
+using harness::run_command;
 namespace fs = std::filesystem;
 
 const std::string release_build = DAYSTEP_RELEASE_BUILD;
@@ -54,7 +54,7 @@ protected:
         auto install = run_command({"cmake", "--install", release_build, "--prefix", prefix.path(), "--strip"});
         ASSERT_EQ(install.status, 0) << install.output;
     }
-    install_tests::scratch_folder prefix;
+    harness::scratch_folder prefix;
 };
 
 TEST_F(installed_to_a_prefix, holds_each_built_program_its_page_and_the_documents) {
@@ -101,7 +101,7 @@ protected:
         return run_command(words).output;
     }
 
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     std::string package;
 };
 
@@ -183,7 +183,7 @@ TEST_F(debian_package, has_folders_that_all_may_enter_and_the_release_time) {
 
 TEST_F(debian_package, programs_run_once_unpacked) {
     REQUIRE_TOOL("dpkg-deb");
-    install_tests::scratch_folder unpacked;
+    harness::scratch_folder unpacked;
     auto extract = run_command({"dpkg-deb", "--extract", package, unpacked.path()});
     ASSERT_EQ(extract.status, 0) << extract.output;
     expect_programs_run(unpacked.path() + "/usr/bin");
@@ -191,7 +191,7 @@ TEST_F(debian_package, programs_run_once_unpacked) {
 
 TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
     REQUIRE_TOOL("lintian");
-    const auto found = install_tests::lintian_findings_of(package);
+    const auto found = harness::lintian_findings_of(package);
     EXPECT_EQ(found.unexpected, "") << found.output;
     EXPECT_EQ(found.overridden, static_cast<int>(program_names().size())) << found.output;
 }

@@ -10,17 +10,17 @@
 #include <set>
 #include <sstream>
 
+#include "tests/harness/command.h"
+#include "tests/harness/manual_page.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/manual_page.h"
 #include "tests/install/programs.h"
 
 namespace {
 
-using install_tests::page_lines;
-using install_tests::page_path;
+using harness::page_lines;
+using harness::page_path;
 using install_tests::programs;
-using install_tests::section;
+using harness::section;
 namespace fs = std::filesystem;
 
 // The statuses a page's EXIT STATUS section names: every number in the tag line after a .TP.
@@ -69,7 +69,7 @@ TEST(manual_pages, render_without_a_warning) {
     for (const auto& program : programs) {
         SCOPED_TRACE(program.name);
         ASSERT_TRUE(fs::is_regular_file(page_path(program.name)));
-        auto rendered = install_tests::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page_path(program.name)});
+        auto rendered = harness::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page_path(program.name)});
         EXPECT_EQ(rendered.status, 0);
         EXPECT_EQ(rendered.output, "");
     }

@@ -10,7 +10,7 @@
 #include "tests/harness/case_table.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/win32_report.h"
-#include "tests/wine/wine_runs.h"
+#include "tests/harness/wine_runs.h"
 
 namespace {
 

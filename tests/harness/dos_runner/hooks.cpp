@@ -1,10 +1,10 @@
 // The runner's side of the interrupt 21h calls that hooks.S takes: what the program writes, the
 // vectors it sets and puts back, its report and exit, and the faults raised as DOS would raise
 // them.
-#include "tests/dosbox/runner/hooks.h"
+#include "tests/harness/dos_runner/hooks.h"
 
 #include "console/dos/host/dos_frames.h"
-#include "tests/dosbox/runner/dos.h"
+#include "tests/harness/dos_runner/dos.h"
 
 case_record record;
 case_setup setup;

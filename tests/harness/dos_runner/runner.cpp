@@ -16,8 +16,8 @@
 // A result line is words KEY=VALUE (see write_result); the output bytes come last, in hexadecimal.
 #include <stdint.h>
 
-#include "tests/dosbox/runner/dos.h"
-#include "tests/dosbox/runner/hooks.h"
+#include "tests/harness/dos_runner/dos.h"
+#include "tests/harness/dos_runner/hooks.h"
 
 extern "C" {
 void install_hooks();

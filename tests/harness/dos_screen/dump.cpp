@@ -5,7 +5,7 @@
 // interrupt 10h (the cursor put on each with function 02h, the cell read with 08h), and the
 // page's cursor is put back where it was (function 03h found it).
 #include "console/dos/console.h"
-#include "tests/dosbox/screen/video_calls.h"
+#include "tests/harness/dos_screen/video_calls.h"
 
 using namespace dos;
 using namespace screen_tools;

@@ -7,7 +7,7 @@
 // the same way after the page before it. Through interrupt 10h functions 00h, 11h, 05h, 02h and
 // 09h.
 #include "console/dos/console.h"
-#include "tests/dosbox/screen/video_calls.h"
+#include "tests/harness/dos_screen/video_calls.h"
 
 using namespace dos;
 using namespace screen_tools;

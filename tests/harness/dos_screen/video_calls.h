@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "tests/dosbox/runner/dos.h"
+#include "tests/harness/dos_runner/dos.h"
 
 namespace screen_tools {
 

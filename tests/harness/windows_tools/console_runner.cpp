@@ -48,7 +48,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/tools/runner_support.h"
+#include "tests/harness/windows_tools/runner_support.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "tests/wine/tools/runner_support.h"
+#include "tests/harness/windows_tools/runner_support.h"
 
 namespace {
 
