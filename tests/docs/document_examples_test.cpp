@@ -20,9 +20,9 @@
 #include "tests/docs/document_text.h"
 #include "tests/harness/command.h"
 #include "tests/harness/manual_page.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/tmux_pane.h"
-#include "tests/install/programs.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ bool runs(const std::string& command, const std::string& program) {
 }
 
 bool runs_a_program(const std::string& command) {
-    for (const auto& program : install_tests::programs)
+    for (const auto& program : harness::all_programs())
         if (runs(command, program.name)) return true;
     return false;
 }
@@ -131,7 +131,7 @@ bool runs_a_program(const std::string& command) {
 class program_folder {
 public:
     program_folder() {
-        for (const auto& program : install_tests::programs) {
+        for (const auto& program : harness::all_programs()) {
             const std::string path = folder_.path() + "/" + program.name;
             const std::string target = harness::program_path(program.name);
             if (!harness::emulated()) {
@@ -211,7 +211,7 @@ void run_examples(const std::vector<block>& blocks) {
 TEST(document_examples, of_the_readme_give_what_it_shows) { run_examples(readme_examples()); }
 
 TEST(document_examples, of_each_manual_page_give_what_it_shows) {
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         run_examples(page_examples(program.name));
     }

@@ -15,8 +15,8 @@
 
 #include "tests/docs/document_text.h"
 #include "tests/harness/command.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/programs.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void make_downloads(const std::string& folder, const std::string& gnupg_home) {
     const std::string name = "daystep-" + version + "-" + processor() + "-linux";
     std::vector<std::string> pack = {DAYSTEP_SOURCE_DIR "/packaging/pack", "tarball", folder + "/" + name + ".tar.gz",
                                      name, DAYSTEP_SOURCE_DIR};
-    for (const auto& program : install_tests::programs) pack.push_back(harness::program_path(program.name));
+    for (const auto& program : harness::all_programs()) pack.push_back(harness::program_path(program.name));
     auto packed = run_command(pack);
     ASSERT_EQ(packed.status, 0) << packed.output;
     const std::string script =

@@ -9,7 +9,7 @@
 
 #include "tests/docs/document_text.h"
 #include "tests/harness/manual_page.h"
-#include "tests/install/programs.h"
+#include "tests/harness/programs.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<std::string> title_words(const std::string& name) {
 }
 
 TEST(versions, each_manual_page_footer_names_the_project_and_its_version) {
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         const auto words = title_words(program.name);
         ASSERT_GE(words.size(), 5u) << "no .TH line with a source";
@@ -94,7 +94,7 @@ std::vector<std::string> page_text(const std::vector<std::string>& lines) {
 }
 
 TEST(addresses, of_each_manual_page_are_the_projects_and_it_says_where_to_report) {
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         const auto lines = page_text(harness::page_lines(program.name));
         const std::string where = std::string("man/man1/") + program.name + ".1";
         expect_the_projects_addresses(lines, where);

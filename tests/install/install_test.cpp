@@ -10,29 +10,26 @@
 #include <sstream>
 
 #include "tests/harness/command.h"
+#include "tests/harness/case_table.h"
 #include "tests/harness/lintian.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/programs.h"
 
 namespace {
 
-using install_tests::programs;
 using harness::run_command;
 namespace fs = std::filesystem;
 
 const std::string release_build = DAYSTEP_RELEASE_BUILD;
 
-// Runs each program from its place under root/bin on its one input.
+// Runs each program from its place under root/bin on its sample input.
 void expect_programs_run(const std::string& bin) {
-    for (const auto& program : programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         harness::run_options options;
-        options.stdin_bytes = program.input;
-        auto result = harness::run(bin + "/" + program.name, options);
-        EXPECT_EQ(result.status, program.status);
-        EXPECT_TRUE(std::regex_match(result.out, std::regex(program.output)))
-            << harness::escaped(result.out);
-        EXPECT_EQ(result.err, "");
+        options.stdin_bytes = program.sample.input;
+        harness::expect_row(program.sample, harness::run(bin + "/" + program.name, options),
+                            program.reported_error);
     }
 }
 
@@ -44,7 +41,7 @@ std::set<std::string> names_in(const std::string& folder) {
 
 std::set<std::string> program_names() {
     std::set<std::string> names;
-    for (const auto& program : programs) names.insert(program.name);
+    for (const auto& name : harness::program_names()) names.insert(name);
     return names;
 }
 

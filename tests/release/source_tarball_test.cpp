@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "tests/harness/command.h"
-#include "tests/install/programs.h"
+#include "tests/harness/programs.h"
 #include "tests/release/release_folder.h"
 
 namespace {
@@ -56,13 +56,13 @@ TEST_F(source_tarball, unpacked_builds_the_release_programs_without_git_and_its_
                               tree, no_git});
     ASSERT_EQ(built.status, 0) << built.output;
     EXPECT_FALSE(fs::exists(no_git + "/called")) << "the build called git";
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         harness::run_options options;
-        options.stdin_bytes = program.input;
-        auto result = harness::run(tree + "/build/release/bin/" + program.name, options);
-        EXPECT_EQ(result.status, program.status);
-        EXPECT_TRUE(std::regex_match(result.out, std::regex(program.output))) << harness::escaped(result.out);
+        options.stdin_bytes = program.sample.input;
+        harness::expect_row(program.sample,
+                            harness::run(tree + "/build/release/bin/" + program.name, options),
+                            program.reported_error);
     }
 
     // The release's own tests need a commit: there they say so and skip (CI unset: not a failure).
