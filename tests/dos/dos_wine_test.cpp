@@ -9,6 +9,7 @@
 
 #include "tests/harness/case_table.h"
 #include "tests/harness/dos_report.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/wine_runs.h"
 
@@ -23,10 +24,8 @@ using wine::windows_build;
 using wine::windows_program;
 using wine::x86_64;
 
-const char* const programs[] = {"days32", "days16", "fill300", "realstep"};
-
 class dos_case_table
-    : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing, const char*>> {
+    : public ::testing::TestWithParam<std::tuple<windows_build, harness::stream_pairing, std::string>> {
 };
 
 TEST_P(dos_case_table, gives_the_same_bytes_and_status_as_every_build) {
@@ -40,7 +39,7 @@ TEST_P(dos_case_table, gives_the_same_bytes_and_status_as_every_build) {
 INSTANTIATE_TEST_SUITE_P(
     windows, dos_case_table,
     ::testing::Combine(::testing::Values(i686, x86_64), ::testing::ValuesIn(wine::pairings()),
-                       ::testing::ValuesIn(programs)),
+                       ::testing::ValuesIn(harness::program_names(harness::dos_stream_program))),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
                "_" + std::get<2>(info.param);
@@ -49,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The shared table's Wine column for the DOS-style layer: Wine chooses the Windows code of each
 // failure, and the layer maps that code as on Windows.
 class dos_failing_streams
-    : public ::testing::TestWithParam<std::tuple<windows_build, const char*>> {};
+    : public ::testing::TestWithParam<std::tuple<windows_build, std::string>> {};
 
 TEST_P(dos_failing_streams, end_with_the_number_of_their_windows_code) {
     const auto& [build, name] = GetParam();
@@ -62,7 +61,7 @@ TEST_P(dos_failing_streams, end_with_the_number_of_their_windows_code) {
 INSTANTIATE_TEST_SUITE_P(
     windows, dos_failing_streams,
     ::testing::Combine(::testing::Values(i686, x86_64),
-                       ::testing::Values("days32", "days16", "fill300")),
+                       ::testing::ValuesIn(harness::program_names(harness::dos_reader))),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
     });
@@ -220,9 +219,8 @@ TEST_P(dos_under_wine, programs_import_only_the_system_and_have_no_constructors)
     const windows_build& build = GetParam();
     REQUIRE_TOOL(std::string(build.target) + "-objdump");
     REQUIRE_TOOL(std::string(build.target) + "-nm");
-    std::vector<std::string> layer_programs(std::begin(programs), std::end(programs));
-    layer_programs.push_back("ntable");
-    for (const std::string& name : layer_programs) {
+    const auto of_the_layer = [](const harness::program& program) { return program.layer == harness::layer::dos; };
+    for (const std::string& name : harness::program_names(of_the_layer)) {
         SCOPED_TRACE(name);
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);

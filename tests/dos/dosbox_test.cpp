@@ -25,6 +25,7 @@
 #include "tests/harness/dos_report.h"
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/failing_streams.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -137,23 +138,16 @@ std::vector<std::string> pairing_outputs() {
     return outputs;
 }
 
-struct table_program {
-    const char* table;  // tests/<table>/cases.tsv
-    const char* name;   // the DOS build's executable
-};
+const std::vector<harness::program> table_programs =
+    harness::programs_where(harness::dos_stream_program);
 
-void PrintTo(const table_program& program, std::ostream* out) { *out << program.table; }
-
-const table_program table_programs[] = {
-    {"days32", "DAYS32"}, {"days16", "DAYS16"}, {"fill300", "FILL300"}, {"realstep", "REALSTEP"}};
-
-class dos_case_table : public ::testing::TestWithParam<table_program> {};
+class dos_case_table : public ::testing::TestWithParam<harness::program> {};
 
 // Every row with its input from a file, once with its output to a file and once to the console.
 TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
-    const std::string program = dos_program(GetParam().name);
+    const std::string program = dos_program(GetParam().dos_name);
     REQUIRE_DOSBOX_AND(program);
-    const auto rows = harness::load_cases(GetParam().table);
+    const auto rows = harness::load_cases(GetParam().name);
     const std::vector<std::string> outputs = pairing_outputs();
     ASSERT_EQ(outputs, (std::vector<std::string>{"file", "CON"}));
     std::vector<dos_case> cases;
@@ -178,7 +172,7 @@ TEST_P(dos_case_table, gives_the_rows_bytes_and_status_to_a_file_and_to_con) {
 }
 
 INSTANTIATE_TEST_SUITE_P(dos, dos_case_table, ::testing::ValuesIn(table_programs),
-                         [](const auto& info) { return std::string(info.param.table); });
+                         [](const auto& info) { return info.param.name; });
 
 // A row typed at the console: the input made of digits, blanks and signs only (DOS's own line
 // editing acts on Tab, Backspace and control keys), ended by Enter.
@@ -189,10 +183,10 @@ bool typable(const std::string& input) {
 TEST(dos_console, typed_rows_give_the_rows_output) {
     std::vector<dos_case> cases;
     std::vector<harness::case_row> rows;
-    for (const table_program& reader : table_programs) {
-        const std::string program = dos_program(reader.name);
+    for (const harness::program& reader : table_programs) {
+        const std::string program = dos_program(reader.dos_name);
         REQUIRE_DOSBOX_AND(program);
-        for (const auto& row : harness::load_cases(reader.table)) {
+        for (const auto& row : harness::load_cases(reader.name)) {
             if (!typable(row.input)) continue;
             dos_case c;
             c.program = program;
@@ -260,7 +254,7 @@ dos_case failing_stream_case(const harness::failing_stream& row, const std::stri
 
 // The shared table's DOSBox column: each row that DOS can make, in a session of its own.
 TEST(dos_failures, failing_streams_end_with_their_status) {
-    for (const char* name : {"DAYS32", "DAYS16", "FILL300"}) {
+    for (const std::string& name : harness::dos_names(harness::dos_reader)) {
         SCOPED_TRACE(name);
         const std::string program = dos_program(name);
         REQUIRE_DOSBOX_AND(program);
@@ -311,15 +305,15 @@ TEST(dos_fill300, only_bit_7_of_the_device_information_makes_a_device) {
 // Standard input closed: the first fill fails with DOS error 6, which ends the run with its
 // report and nothing before it; the failed read delivers no bytes to be taken for input.
 TEST(dos_failures, a_read_that_fails_at_its_first_fill_ends_with_its_error) {
-    const char* const readers[] = {"DAYS32", "DAYS16", "FILL300"};
+    const std::vector<std::string> readers = harness::dos_names(harness::dos_reader);
     std::vector<dos_case> cases;
-    for (const char* name : readers) {
+    for (const std::string& name : readers) {
         const std::string program = dos_program(name);
         REQUIRE_DOSBOX_AND(program);
         cases.push_back({program, input_from::closed, ""});
     }
     const auto results = run_cases(cases);
-    for (size_t p = 0; p < std::size(readers); ++p) {
+    for (size_t p = 0; p < readers.size(); ++p) {
         SCOPED_TRACE(readers[p]);
         EXPECT_EQ(results[p].status, 6);
         const dos_report::report found = dos_report::find(results[p].output_file);
@@ -358,7 +352,7 @@ TEST(dos_failures, ctrl_c_inside_a_write_ends_with_255_once_the_write_returns) {
 // Failures that end a program with a report: its line by function 06h, one character a call,
 // once every vector is back. Ctrl-C and the critical error come from the runner (see above).
 TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
-    const char* const readers[] = {"DAYS32", "DAYS16", "FILL300"};
+    const std::vector<std::string> readers = harness::dos_names(harness::dos_reader);
     struct critical {
         int code;
         int status;  // 150 + the code's low 5 bits
@@ -366,7 +360,7 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
     const critical criticals[] = {{0x00, 150}, {0x02, 152}, {0x0C, 162},
                                   {0x11, 167}, {0x1F, 181}, {0x2A, 160}};
     std::vector<dos_case> cases;
-    for (const char* name : readers) {
+    for (const std::string& name : readers) {
         const std::string program = dos_program(name);
         REQUIRE_DOSBOX_AND(program);
         cases.push_back({program, input_from::file, "abc"});
@@ -378,7 +372,7 @@ TEST(dos_failures, abc_ctrl_c_and_critical_errors_end_with_their_status) {
     }
     const auto results = run_cases(cases);
     const size_t per_program = 2 + std::size(criticals);
-    for (size_t p = 0; p < std::size(readers); ++p) {
+    for (size_t p = 0; p < readers.size(); ++p) {
         SCOPED_TRACE(readers[p]);
         const dos_result* r = &results[p * per_program];
 

@@ -11,9 +11,8 @@
 #include <tuple>
 
 #include "tests/harness/case_table.h"
-#include "tests/harness/dos_report.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/harness/win32_report.h"
 #include "tests/harness/wine_runs.h"
 
 namespace {
@@ -28,17 +27,16 @@ using wine::x86_64;
 // "27", and the very first read of an empty pipe (as "type nul | days32" gives).
 struct pipe_row {
     const char* program;
-    harness::report_reader reported_error;
     harness::case_row row;
 };
 
 const pipe_row input_rows[] = {
-    {"days32", dos_report::reported_error, {"27", "113", 0, 0}},
-    {"days32", dos_report::reported_error, {"", "1", 0, 0}},
-    {"days16", dos_report::reported_error, {"27", "113\r\n", 0, 0}},
-    {"days16", dos_report::reported_error, {"", "2\r\n", 0, 0}},
-    {"zembra", win32_report::reported_error, {"27", "113\r\n", 0, 0}},
-    {"zembra", win32_report::reported_error, {"", "", 106, 106}},
+    {"days32", {"27", "113", 0, 0}},
+    {"days32", {"", "1", 0, 0}},
+    {"days16", {"27", "113\r\n", 0, 0}},
+    {"days16", {"", "2\r\n", 0, 0}},
+    {"zembra", {"27", "113\r\n", 0, 0}},
+    {"zembra", {"", "", 106, 106}},
 };
 
 class windows_pipes : public ::testing::TestWithParam<windows_build> {};
@@ -47,13 +45,13 @@ TEST_P(windows_pipes, a_broken_pipe_at_the_input_is_its_end) {
     const windows_build& build = GetParam();
     const std::string runner = wine::windows_fixture(build, "pipe_runner");
     REQUIRE_WINE_AND(build, runner);
-    for (const auto& [name, reported_error, row] : input_rows) {
+    for (const auto& [name, row] : input_rows) {
         SCOPED_TRACE(std::string(name) + ", input \"" + harness::escaped(row.input) + "\"");
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);
         harness::expect_row(
             row, wine::run_on_windows_pipes(build, program, windows_output::pipe, row.input),
-            reported_error);
+            harness::program_named(name).reported_error);
     }
 }
 
@@ -63,7 +61,10 @@ TEST_P(windows_pipes, output_to_a_pipe_whose_reader_has_closed_is_error_101) {
     const windows_build& build = GetParam();
     const std::string runner = wine::windows_fixture(build, "pipe_runner");
     REQUIRE_WINE_AND(build, runner);
-    for (const char* name : {"days32", "days16", "fill300", "zembra"}) {
+    const auto reads_standard_input = [](const harness::program& program) {
+        return program.reads == harness::reads::standard_input;
+    };
+    for (const std::string& name : harness::program_names(reads_standard_input)) {
         SCOPED_TRACE(name);
         const std::string program = windows_program(build, name);
         REQUIRE_TOOL(program);

@@ -52,10 +52,27 @@ bool dos_reader(const program& program) {
     return program.layer == layer::dos && program.reads == reads::standard_input;
 }
 
+bool dos_stream_program(const program& program) {
+    return program.layer == layer::dos && program.reads != reads::terminal;
+}
+
+std::vector<program> programs_where(bool (*chosen)(const program&)) {
+    std::vector<program> picked;
+    for (const program& program : all_programs())
+        if (chosen == nullptr || chosen(program)) picked.push_back(program);
+    return picked;
+}
+
 std::vector<std::string> program_names(bool (*chosen)(const program&)) {
     std::vector<std::string> names;
-    for (const program& program : all_programs())
-        if (chosen == nullptr || chosen(program)) names.push_back(program.name);
+    for (const program& program : programs_where(chosen)) names.push_back(program.name);
+    return names;
+}
+
+std::vector<std::string> dos_names(bool (*chosen)(const program&)) {
+    std::vector<std::string> names;
+    for (const program& program : programs_where(chosen))
+        if (!program.dos_name.empty()) names.push_back(program.dos_name);
     return names;
 }
 

@@ -36,8 +36,15 @@ const program& program_named(const std::string& name);
 // the same failing streams, and the README's table of statuses calls them the readers.
 bool dos_reader(const program& program);
 
-// The names of the programs that chosen picks (every program without it), in the table's order.
+// The DOS-style programs that run on their standard streams alone, each held to its case table:
+// all but ntable, which reads its terminal.
+bool dos_stream_program(const program& program);
+
+// The programs that chosen picks (every program without it), in the table's order; their names;
+// their DOS names.
+std::vector<program> programs_where(bool (*chosen)(const program&));
 std::vector<std::string> program_names(bool (*chosen)(const program&) = nullptr);
+std::vector<std::string> dos_names(bool (*chosen)(const program&) = nullptr);
 
 // How GoogleTest shows a program in a test's name and messages.
 inline void PrintTo(const program& program, std::ostream* out) { *out << program.name; }

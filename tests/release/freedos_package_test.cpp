@@ -5,6 +5,7 @@
 // from the package's BIN folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include "tests/harness/command.h"
 #include "tests/harness/dos_build.h"
 #include "tests/harness/dosbox_session.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/zip_directory.h"
 #include "tests/release/release_folder.h"
@@ -25,7 +27,12 @@ using harness::run_command;
 
 const std::string source_dir = DAYSTEP_SOURCE_DIR;
 using harness::dos_program;
-const std::vector<std::string> programs = {"DAYS16", "DAYS32", "FILL300", "NTABLE", "REALSTEP"};
+// The DOS build's programs by their DOS names, sorted as the package's entries are.
+const std::vector<std::string> programs = [] {
+    std::vector<std::string> names = harness::dos_names();
+    std::sort(names.begin(), names.end());
+    return names;
+}();
 
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -71,8 +78,10 @@ harness::scratch_folder freedos_package::folder;
 TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     std::vector<std::string> expected = {"APPINFO/DAYSTEP.LSM"};
     for (const auto& program : programs) expected.push_back("BIN/" + program + ".EXE");
-    for (const auto& name : {"CHANGES", "DAYS16", "DAYS32", "FILL300", "LICENSE", "NTABLE", "README", "REALSTEP"})
-        expected.push_back(std::string("DOC/DAYSTEP/") + name + ".TXT");
+    std::vector<std::string> texts = programs;
+    texts.insert(texts.end(), {"CHANGES", "LICENSE", "README"});
+    std::sort(texts.begin(), texts.end());
+    for (const auto& name : texts) expected.push_back("DOC/DAYSTEP/" + name + ".TXT");
     expected.push_back("SOURCE/DAYSTEP/SOURCES.ZIP");
     std::vector<std::string> names;
     const std::regex dos_path("([A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?/)*[A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?");
