@@ -90,7 +90,7 @@ TEST(failure_places, a_report_nobody_can_read_is_still_tried_and_placed_in_the_m
 }
 
 // The shared table's Linux column for the DOS-style layer. The closed descriptors hold under
-// qemu-aarch64 too: while it loads the program, the emulator has the program's file open on the
+// qemu-user too: while it loads the program, the emulator has the program's file open on the
 // lowest free descriptor, which is the closed one, but it closes it again before the program
 // starts.
 TEST_P(failure_statuses, each_failing_stream_ends_with_its_status) {

@@ -2,8 +2,11 @@
 // the main body is run-time error 200 at the faulting instruction.
 #include <gtest/gtest.h>
 
-#include "tests/harness/dos_report.h"
+#include <regex>
+
 #include "tests/harness/code_at.h"
+#include "tests/harness/dos_report.h"
+#include "tests/harness/processors.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -22,12 +25,14 @@ TEST(dos_faults, a_division_fault_is_error_200_with_the_report) {
     EXPECT_EQ(report.before, "");
     EXPECT_EQ(report.place, dos_report::find(second.out).place);
     if (harness::have_tool("nm")) EXPECT_TRUE(dos_report::in_main_body(processor_divide, report)) << report.place;
-    // The place is the faulting division itself; on 64-bit ARM, whose division by zero does not
-    // trap, the trap instruction that the build puts before it.
-    if (harness::have_tool("nm") && harness::have_tool(harness::objdump_for(processor_divide))) {
-        const bool arm = harness::elf_machine(processor_divide) == harness::elf_aarch64;
-        EXPECT_EQ(harness::instruction_at(processor_divide, report.offset), arm ? "brk" : "idiv")
-            << report.place;
+    // The place is the faulting division itself; where a division by zero does not trap, the trap
+    // instruction that the build puts beside it.
+    if (harness::have_tool(harness::binutils_for(processor_divide, "nm")) &&
+        harness::have_tool(harness::binutils_for(processor_divide, "objdump"))) {
+        const std::string expected = harness::processor_under_test().division_fault;
+        const std::string found = harness::instruction_at(processor_divide, report.offset);
+        EXPECT_TRUE(std::regex_match(found, std::regex(expected)))
+            << report.place << ": " << found << ", not " << expected;
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "tests/harness/run_program.h"
+#include "tests/harness/processors.h"
 
 namespace harness {
 namespace {
@@ -22,7 +22,8 @@ std::string output_of(const std::string& command) {
 
 // False where nm or the symbol is missing; a position-independent program's image starts at 0.
 bool image_start(const std::string& program, unsigned long* start) {
-    std::istringstream lines(output_of("nm '" + program + "' 2>/dev/null"));
+    std::istringstream lines(
+        output_of(binutils_for(program, "nm") + " '" + program + "' 2>/dev/null"));
     for (std::string line; std::getline(lines, line);) {
         if (line.size() > 19 && line.compare(line.size() - 19, 19, " __executable_start") == 0) {
             *start = strtoul(line.c_str(), nullptr, 16);
@@ -34,10 +35,6 @@ bool image_start(const std::string& program, unsigned long* start) {
 
 }  // namespace
 
-std::string objdump_for(const std::string& program) {
-    return elf_machine(program) == elf_aarch64 ? "aarch64-linux-gnu-objdump" : "objdump";
-}
-
 std::string instruction_at(const std::string& program, unsigned long offset) {
     unsigned long image = 0;
     if (!image_start(program, &image)) return "";
@@ -48,8 +45,8 @@ std::string instruction_at(const std::string& program, unsigned long offset) {
     snprintf(range, sizeof range, " --start-address=0x%lx --stop-address=0x%lx", image + offset,
              image + offset + 16);
     // A line of the listing: "  ADDRESS:<tab>BYTES<tab>MNEMONIC OPERANDS".
-    std::istringstream lines(output_of(objdump_for(program) + " -d" + range + " '" + program +
-                                       "' 2>/dev/null"));
+    std::istringstream lines(output_of(binutils_for(program, "objdump") + " -d" + range + " '" +
+                                       program + "' 2>/dev/null"));
     const std::string start = std::string(address) + ":\t";
     for (std::string line; std::getline(lines, line);) {
         size_t at = line.find_first_not_of(' ');

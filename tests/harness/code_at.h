@@ -7,10 +7,6 @@
 
 namespace harness {
 
-// The objdump that reads the program's processor: this machine's, or the cross binutils' for a
-// program of 64-bit ARM.
-std::string objdump_for(const std::string& program);
-
 // The mnemonic of the instruction that starts at offset from the program's image start (its
 // symbol __executable_start), e.g. "idiv" or "brk"; "" where there is none or a tool is missing.
 std::string instruction_at(const std::string& program, unsigned long offset);

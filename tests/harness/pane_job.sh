@@ -4,7 +4,7 @@
 #
 # Usage: bash pane_job.sh FOLDER PROGRAM INPUT OUTPUT [EMULATOR]
 # INPUT and OUTPUT are files for standard input and output, or - for the terminal; EMULATOR runs a
-# program built for another processor (qemu-aarch64). Leaves in
+# program built for another processor (qemu-s390x). Leaves in
 # FOLDER: pid (the program's), stty_before, stty_after, and last status: the program's exit status
 # (128 + the signal's number when a signal ended it). The status is written here rather than read
 # from tmux, which under load may be late to learn how its pane's command ended.

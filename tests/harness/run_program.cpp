@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -117,10 +118,19 @@ bool handler_installed(pid_t pid, int signal) {
     return false;
 }
 
-// A program built for another processor than this one's runs under the emulator.
-bool built_for_another_processor(const std::string& program) {
-    unsigned machine = elf_machine(program);
-    return machine != 0 && machine != elf_machine("/proc/self/exe");
+// The emulator that runs a program built for another processor than this one's, or "" for one
+// that runs here (or is no ELF file: a script).
+std::string emulator_for(const std::string& program) {
+    const processor* built_for = processor_of(program);
+    return built_for == nullptr || built_for == &this_processor() ? "" : built_for->emulator;
+}
+
+// The processor of the first ELF file in the folder, or nullptr where it holds none.
+const processor* processor_in(const std::string& folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        if (const processor* found = processor_of(entry.path())) return found;
+    return nullptr;
 }
 
 // The peak resident memory of the image that the child runs (VmHWM), or 0 while it still runs a
@@ -253,17 +263,27 @@ run_result run(const std::string& program, const run_options& options) {
 
     // Everything the child needs, made before the fork.
     std::vector<std::string> words = options.launcher;
-    if (emulated() && options.launcher_runs_program && built_for_another_processor(program)) {
-        words.push_back(emulator());
+    const std::string program_emulator =
+        options.launcher_runs_program ? emulator_for(program) : "";
+    if (!program_emulator.empty()) {
+        words.push_back(program_emulator);
         words.insert(words.end(), options.emulator_options.begin(), options.emulator_options.end());
     }
     words.push_back(program);
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    for (const auto& entry : options.environment) environment.push_back(entry);
+    // The run's own entries, and the caller's of the names that the run does not set: each name
+    // once, since a program given two entries of one name takes either (Wine the first WINEPREFIX).
+    std::vector<std::string> environment = options.environment;
+    auto named_by_run = [&](const char* entry) {
+        const size_t length = strcspn(entry, "=");
+        for (const auto& own : options.environment)
+            if (own.compare(0, own.find('='), entry, length) == 0) return true;
+        return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!named_by_run(*entry)) environment.emplace_back(*entry);
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -482,22 +502,37 @@ std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
     };
 }
 
-std::string program_path(const std::string& name) { return std::string(DAYSTEP_PROGRAMS_DIR) + "/" + name; }
+const std::string& programs_folder() {
+    static const std::string folder = [] {
+        const char* named = getenv("DAYSTEP_PROGRAMS_DIR");
+        return std::string(named != nullptr && *named != '\0' ? named : DAYSTEP_PROGRAMS_DIR);
+    }();
+    return folder;
+}
 
-std::string fixture_path(const std::string& name) { return std::string(DAYSTEP_FIXTURES_DIR) + "/" + name; }
+std::string program_path(const std::string& name) { return programs_folder() + "/" + name; }
+
+// Another processor's fixtures are those its own build made beside its programs: this build
+// cannot make them.
+std::string fixture_path(const std::string& name) {
+    namespace fs = std::filesystem;
+    static const std::string folder =
+        emulated() ? fs::path(programs_folder()).parent_path() / DAYSTEP_FIXTURES_FOLDER
+                   : fs::path(DAYSTEP_FIXTURES_DIR);
+    return folder + "/" + name;
+}
 
 std::string test_build_path(const std::string& name) {
     return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + name;
 }
 
-std::string emulator() { return DAYSTEP_EMULATOR; }
+const processor& processor_under_test() {
+    static const processor* under_test = processor_in(programs_folder());
+    return under_test != nullptr ? *under_test : this_processor();
+}
 
-unsigned elf_machine(const std::string& path) {
-    unsigned char header[20] = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
-    if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return 0;
-    return header[5] == 1 ? header[18] | header[19] << 8 : header[18] << 8 | header[19];
+std::string emulator() {
+    return &processor_under_test() == &this_processor() ? "" : processor_under_test().emulator;
 }
 
 bool emulated() { return !emulator().empty(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/processors.h"
 #include "tests/harness/requirement.h"
 
 namespace harness {
@@ -116,8 +117,12 @@ long poll_call();
 // the test, and sends no more, when the program does not wait there.
 std::function<void(pid_t)> signal_in_call(long call, int times = 1, int signal = SIGINT);
 
-// Path of a program under test: the release programs where the build names them, else this
-// build's own.
+// The folder of the programs under test: the one that the environment variable
+// DAYSTEP_PROGRAMS_DIR of the run names (another processor's build/linux-PROCESSOR/bin), else
+// the release programs where the build names them, else this build's own.
+const std::string& programs_folder();
+
+// Path of a program under test.
 std::string program_path(const std::string& name);
 
 // Path of a test-only fixture program: this build's, or beside the programs under test where
@@ -128,16 +133,14 @@ std::string fixture_path(const std::string& name);
 // system-independent parts), whatever programs are under test.
 std::string test_build_path(const std::string& name);
 
-// The emulator that runs the programs under test and the fixtures ("qemu-aarch64" for the arm64
-// build), or "" where they run natively.
+// The processor that the programs under test are built for, read from their ELF headers. The
+// harness runs each program of another processor than this one under that processor's emulator.
+const processor& processor_under_test();
+
+// The emulator that runs the programs under test and the fixtures ("qemu-s390x" for the s390x
+// programs), or "" where they run natively.
 std::string emulator();
 bool emulated();
-
-// The processor an ELF file is built for (its e_machine), or 0 for a file that is no ELF file.
-// The harness runs a program of another processor than its own under the emulator.
-unsigned elf_machine(const std::string& path);
-inline constexpr unsigned elf_x86_64 = 62;
-inline constexpr unsigned elf_aarch64 = 183;
 
 // Bytes shown with C escapes, for readable failure messages.
 std::string escaped(const std::string& bytes);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -20,7 +19,8 @@ namespace {
 using harness::run_command;
 namespace fs = std::filesystem;
 
-const std::string release_build = DAYSTEP_RELEASE_BUILD;
+// The build whose programs are under test: the folder above their bin/.
+const std::string release_build = fs::path(harness::programs_folder()).parent_path();
 
 // Runs each program from its place under root/bin on its sample input.
 void expect_programs_run(const std::string& bin) {
@@ -128,15 +128,12 @@ TEST_F(debian_package, takes_its_homepage_from_the_project_and_its_maintainer_fr
 }
 
 // The package's architecture is that of its programs, not of the machine that built it: amd64,
-// or the Debian architecture of the cross-built programs (ELF machine numbers).
+// or the Debian name of a cross-built processor (arm64, armhf, i386, riscv64, ppc64el, s390x).
 TEST_F(debian_package, names_the_architecture_its_programs_are_built_for) {
     REQUIRE_TOOL("dpkg-deb");
-    const std::map<unsigned, std::string> debian_names = {
-        {harness::elf_x86_64, "amd64"}, {harness::elf_aarch64, "arm64"}, {40, "armhf"}, {3, "i386"},
-        {243, "riscv64"},               {21, "ppc64el"},                 {22, "s390x"}};
-    const unsigned machine = harness::elf_machine(harness::program_path("zembra"));
-    ASSERT_EQ(debian_names.count(machine), 1u) << machine;
-    const std::string architecture = debian_names.at(machine);
+    const harness::processor* built_for = harness::processor_of(harness::program_path("zembra"));
+    ASSERT_NE(built_for, nullptr);
+    const std::string architecture = built_for->debian_arch;
     EXPECT_EQ(field("Architecture"), architecture + "\n");
     EXPECT_EQ(fs::path(package).filename(), "daystep_" DAYSTEP_VERSION "_" + architecture + ".deb");
 }

@@ -1,23 +1,27 @@
 // ntable.exe of both Windows builds in a Windows console under Wine: the shared screens
-// (screens.tsv), the attribute found under the cursor in every cell, windows of other sizes, the
-// report of an invalid number, redirected standard streams, the console's modes back on every way
-// out, and no console at all.
+// (screens.tsv) on 25 rows and on two, the attribute found under the cursor in every cell, windows
+// of other sizes and a buffer taller than its window, Ctrl-Break at chosen moments, the report of
+// an invalid number, redirected standard streams, the console's modes back on every way out, the
+// caller's Wine prefix left aside, and no console at all.
 //
 // The console runner (tests/harness/windows_tools/console_runner.cpp) gives the program a pseudo console of
 // its own, so no terminal is involved: it puts the keys into the console's input as key events
 // once the program has set its input mode, and reads the cells, attributes, cursor and modes back
 // through the console's calls after the program ends. Ctrl-C in the table is such a key event: with
 // processed input off (the program's mode) the console hands it on as key 3, as Windows does for a
-// typed Ctrl-C. Ctrl-Break is CTRL_C_EVENT raised by the runner once the keys before it are taken:
-// Wine raises no CTRL_BREAK_EVENT (GenerateConsoleCtrlEvent fails for it), and the program takes
-// both events alike.
+// typed Ctrl-C. Ctrl-Break in the table is CTRL_C_EVENT raised by the runner once the keys before
+// it are taken: Wine raises no CTRL_BREAK_EVENT (GenerateConsoleCtrlEvent fails for it), and the
+// program takes both events alike. CTRL_BREAK_EVENT itself reaches the program while the runner
+// holds it: the runner starts the system's control routine in it, as Windows does for a control
+// event, at the moment the test chooses.
 //
-// What Wine cannot show here: CTRL_BREAK_EVENT itself (above), and a change of size made by the
-// terminal around a console, which Wine's console host makes known by no buffer-size event: the
-// change of size here is the console window's own (SetConsoleWindowInfo and the buffer's size).
+// What Wine cannot show here: a change of size made by the terminal around a console, which Wine's
+// console host makes known by no buffer-size event: the change of size here is the console
+// window's own (SetConsoleWindowInfo and the buffer's size).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <sstream>
 #include <string>
@@ -36,6 +40,8 @@ struct console_report {
     std::vector<std::string> notes;  // the runner's waits that were not met
     int status = -1;
     int columns = 0, rows = 0, cursor_row = 0, cursor_column = 0;
+    int window_top = -1;  // the buffer's row at the window's top
+    int outside = -1;     // the cells outside the window changed, on a filled screen
     std::string input_modes, output_modes, cursor_shapes;  // before and after
     std::string output;                                    // the output file, in hexadecimal
     std::vector<std::string> text;                         // each row, trailing blanks left off
@@ -61,6 +67,8 @@ console_report read_report(const std::string& bytes) {
         if (item == "unmet") report.notes.push_back(line);
         else if (item == "status") words >> report.status;
         else if (item == "window") words >> report.columns >> report.rows;
+        else if (item == "window-top") words >> report.window_top;
+        else if (item == "outside") words >> report.outside;
         else if (item == "cursor") words >> report.cursor_row >> report.cursor_column;
         else if (item == "input-mode") report.input_modes = rest;
         else if (item == "output-mode") report.output_modes = rest;
@@ -161,6 +169,12 @@ void expect_run(const console_report& r, int status, const std::vector<std::stri
     expect_console_put_back(r);
 }
 
+std::string enters(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += "{Enter}";
+    return keys;
+}
+
 #define REQUIRE_NTABLE_UNDER_WINE(build)                               \
     do {                                                               \
         REQUIRE_TOOL(wine::windows_fixture(build, "console_runner"));    \
@@ -172,34 +186,45 @@ class ntable_under_wine : public testing::TestWithParam<windows_build> {};
 INSTANTIATE_TEST_SUITE_P(windows, ntable_under_wine, testing::Values(wine::i686, wine::x86_64),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The shared screens, every cell in the attribute found under the cursor, the console put back.
+// A case of the shared table on a window of `rows` rows: every cell in the attribute found under
+// the cursor, the console put back.
+void expect_shared_screen(const windows_build& build, const ntable_tests::screen_case& table_row, int rows) {
+    const ntable_tests::screen_case row = ntable_tests::on_window_of(table_row, rows);
+    // Once the prompt stands, as the terminal tests begin: Ctrl-Break while waiting comes in the
+    // wait for a key.
+    const console_report r = run_in_console(build, {.rows = rows, .keys = "{=1,3}" + runner_keys(row.keys)});
+    ASSERT_EQ(r.columns, 80);
+    ASSERT_EQ(r.rows, rows);
+    std::vector<std::string> expected = whole_window(row.rows, rows);
+    // A report's place stands as shown where the row matches, so that only the rows that differ
+    // show in a failure.
+    for (size_t i = 0; i < expected.size() && i < r.text.size(); ++i)
+        if (ntable_tests::row_matches(expected[i], r.text[i])) expected[i] = r.text[i];
+    expect_run(r, row.status, expected, row.row, row.column);
+    // A report is written to standard output once the screen is put back: the console shows it in
+    // its own text attribute, and the row that its line end brings in when it scrolls the window.
+    int report_cells = 0;
+    if (row.status == 106 && row.row >= 2 && r.text.size() >= static_cast<size_t>(row.row)) {
+        const size_t report_row = static_cast<size_t>(row.row - 2);
+        report_cells = static_cast<int>(r.text[report_row].size());
+        std::string in_text_attribute;
+        for (int i = 0; i < report_cells; ++i) in_text_attribute += console_text_attribute;
+        EXPECT_EQ(r.attributes[report_row].substr(0, in_text_attribute.size()), in_text_attribute);
+        if (table_row.row > rows) report_cells += r.columns;
+    }
+    EXPECT_EQ(r.cells_not_in(found_under_cursor), report_cells) << "cells not in " << found_under_cursor << "h";
+}
+
+// The shared screens on the table's 25 rows, and on a window of two, where each line end on the
+// last row scrolls the window.
 TEST_P(ntable_under_wine, the_screens_of_the_shared_table) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
-    for (const auto& row : ntable_tests::screen_table()) {
-        SCOPED_TRACE(row.name);
-        // Once the prompt stands, as the terminal tests begin: Ctrl-Break while waiting comes in
-        // the wait for a key.
-        const console_report r = run_in_console(build, {.keys = "{=1,3}" + runner_keys(row.keys)});
-        ASSERT_EQ(r.columns, 80);
-        ASSERT_EQ(r.rows, 25);
-        std::vector<std::string> expected = whole_window(row.rows, 25);
-        // A report's place stands as shown where the row matches, so that only the rows that
-        // differ show in a failure.
-        for (size_t i = 0; i < expected.size() && i < r.text.size(); ++i)
-            if (ntable_tests::row_matches(expected[i], r.text[i])) expected[i] = r.text[i];
-        expect_run(r, row.status, expected, row.row, row.column);
-        // A report is written to standard output once the screen is put back: the console shows
-        // it in its own text attribute.
-        int report_cells = 0;
-        if (row.status == 106 && row.row >= 2 && r.text.size() >= static_cast<size_t>(row.row)) {
-            const size_t report_row = static_cast<size_t>(row.row - 2);
-            report_cells = static_cast<int>(r.text[report_row].size());
-            std::string in_text_attribute;
-            for (int i = 0; i < report_cells; ++i) in_text_attribute += console_text_attribute;
-            EXPECT_EQ(r.attributes[report_row].substr(0, in_text_attribute.size()), in_text_attribute);
+    for (const int rows : {25, 2}) {
+        for (const auto& row : ntable_tests::screen_table()) {
+            SCOPED_TRACE(row.name + " on " + std::to_string(rows) + " rows");
+            expect_shared_screen(build, row, rows);
         }
-        EXPECT_EQ(r.cells_not_in(found_under_cursor), report_cells) << "cells not in " << found_under_cursor << "h";
     }
 }
 
@@ -217,11 +242,6 @@ TEST_P(ntable_under_wine, seven_and_enter_on_the_console_as_it_was) {
 TEST_P(ntable_under_wine, the_window_wraps_at_its_edge_and_scrolls_at_its_bottom) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
-    auto enters = [](int count) {
-        std::string keys;
-        for (int i = 0; i < count; ++i) keys += "{Enter}";
-        return keys;
-    };
     const struct {
         const char* name;
         int columns, rows;
@@ -246,6 +266,59 @@ TEST_P(ntable_under_wine, the_window_wraps_at_its_edge_and_scrolls_at_its_bottom
     }
 }
 
+// The window is the buffer's visible part: on a buffer three times the window's height, the window
+// over its middle (as a Windows console stands once its buffer has scrolled), the program draws
+// and scrolls within the window, and the window and the cells outside it stay as they were.
+TEST_P(ntable_under_wine, a_buffer_taller_than_its_window) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const struct {
+        const char* name;
+        std::string keys;
+        std::vector<std::pair<int, std::string>> shown;  // row (from 1), text; every other blank
+        int cursor_row;
+    } table[] = {
+        {"7 and Enter", "7{Enter}", {{1, "N=7"}, {2, "24"}}, 3},
+        {"Enter down to the last row", enters(24) + "7{Enter}", {{23, "7"}, {24, "24"}}, 25},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const console_report r = run_in_console(build, {.screen = "tall:47:9E", .keys = row.keys});
+        EXPECT_EQ(r.window_top, 25);
+        EXPECT_EQ(r.outside, 0) << "cells changed outside the window";
+        std::vector<std::string> expected(25);
+        for (const auto& [at, text] : row.shown) expected[static_cast<size_t>(at - 1)] = text;
+        expect_run(r, 0, expected, row.cursor_row, 1);
+        EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
+    }
+}
+
+// Ctrl-Break at a moment of the test's choosing: the runner holds the program ({Hold}) while it
+// queues keys and hands it CTRL_BREAK_EVENT as Windows does (a thread at the system's control
+// routine), then lets it go ({Go}); a wait for the cursor while held lets it run step by step up
+// to there. Noted while the answer is written (after Enter), Ctrl-Break comes after the answer;
+// noted before the wait for a key, it ends the wait, and the keys queued behind it are discarded.
+TEST_P(ntable_under_wine, ctrl_break_at_a_chosen_moment) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const struct {
+        const char* name;
+        std::string keys;
+        std::vector<std::string> shown;
+        int cursor_row;
+    } table[] = {
+        {"while waiting", "{=1,3}{Hold}{Break}{Go}", {"N=^C"}, 2},
+        {"with keys queued behind it", "7{=1,4}{Hold}{Break}8{Enter}{Go}", {"N=7^C"}, 2},
+        {"while the answer is written", "7{=1,4}{Hold}{Enter}{=2,1}{Break}{Go}", {"N=7", "24", "^C"}, 4},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        const console_report r = run_in_console(build, {.keys = row.keys});
+        expect_run(r, 255, whole_window(row.shown, 25), row.cursor_row, 1);
+        EXPECT_EQ(r.cells_not_in(found_under_cursor), 0);
+    }
+}
+
 // A typed character beyond ASCII is its code page 437 code, echoed as the same glyph; one that
 // the code page lacks is "?"; a code typed with Alt on the numeric keypad is taken at Alt's
 // release, the keypad's digits under Alt (keys with no character) passed over.
@@ -257,7 +330,7 @@ TEST_P(ntable_under_wine, characters_beyond_ascii_are_their_code_page_437_codes)
 }
 
 // A change of the window's size while the program waits is taken at the next key: the edge
-// moves with it.
+// moves with it, the bottom too when only the rows change.
 TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {
     const windows_build& build = GetParam();
     REQUIRE_NTABLE_UNDER_WINE(build);
@@ -272,6 +345,7 @@ TEST_P(ntable_under_wine, a_change_of_size_while_waiting_moves_the_edge) {
          {"N=", "7", "24"}, 10, 4},
         {"larger: the edge goes farther", 40, 10, "7{=1,4}{Size=80,25}" + std::string(50, ' ') + "x{=1,55}{Enter}",
          {"N=7" + std::string(50, ' ') + "x", "24"}, 25, 3},
+        {"fewer rows only: the bottom comes closer", 80, 25, "{=1,3}{Size=80,2}7{Enter}", {"24"}, 2, 2},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -316,6 +390,20 @@ TEST_P(ntable_under_wine, redirected_standard_streams_get_nothing_of_the_dialogu
             }
         }
     }
+}
+
+// The Wine prefix is the tests' own, whatever the caller's environment names: a run's own entries
+// replace the caller's of the same name.
+TEST_P(ntable_under_wine, the_callers_wine_prefix_is_left_aside) {
+    const windows_build& build = GetParam();
+    REQUIRE_NTABLE_UNDER_WINE(build);
+    const char* callers = getenv("WINEPREFIX");
+    const std::string kept = callers != nullptr ? callers : "";
+    setenv("WINEPREFIX", "/dev/null/no-prefix", 1);  // a prefix that Wine can neither use nor make
+    const console_report r = run_in_console(build, {.keys = "7{Enter}"});
+    if (callers != nullptr) setenv("WINEPREFIX", kept.c_str(), 1);
+    else unsetenv("WINEPREFIX");
+    expect_run(r, 0, whole_window({"N=7", "24"}, 25), 3, 1);
 }
 
 // With no console at all (started detached), the program ends at start-up with run-time error 152,

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -79,6 +80,16 @@ std::vector<screen_case> screen_table() {
         table.push_back(c);
     }
     return table;
+}
+
+screen_case on_window_of(const screen_case& c, int rows) {
+    screen_case shown = c;
+    const size_t scrolled = static_cast<size_t>(std::max(0, c.row - rows));
+    shown.rows.erase(shown.rows.begin(), shown.rows.begin() + static_cast<long>(std::min(scrolled, c.rows.size())));
+    shown.row = std::min(c.row, rows);
+    for (auto& k : shown.keys)
+        if (k.what == table_key::wait) k.row = std::min(k.row, rows);
+    return shown;
 }
 
 uint16_t bios_word(const std::string& name) {

@@ -28,6 +28,12 @@ struct screen_case {
 // The cases of screens.tsv; a malformed line throws, naming it.
 std::vector<screen_case> screen_table();
 
+// The case as a window of `rows` rows shows it: each line end that the cursor makes below the
+// window's bottom scrolls it up a row, so its rows are those of the 25-row screen from row
+// (cursor row - rows + 1) on, and the cursor and the waits stand no lower than its last row. (The
+// cursor of no case moves up a row.)
+screen_case on_window_of(const screen_case& c, int rows);
+
 // The word that interrupt 16h function 00h returns for a named key of the table (its scan code in
 // the high byte, its character code or 0 in the low byte; the grey keys give E0h there), for the
 // runners that put keys into the BIOS keyboard buffer. "Break" has none: Ctrl-Break is raised,

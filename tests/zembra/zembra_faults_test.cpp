@@ -1,11 +1,13 @@
 // Processor faults in a program on the Win32-style layer, from fixtures that fault on purpose:
 // each is its run-time error with the four-line report, placed at the faulting instruction itself
-// (read back from the fixture's code). On 64-bit ARM a division by zero does not trap, so the
-// build puts a trap instruction before it, and the place is that trap.
+// (read back from the fixture's code). Where a division by zero does not trap, the build puts a
+// trap instruction beside it, and the place is that trap.
 #include <gtest/gtest.h>
 
+#include <regex>
 
 #include "tests/harness/code_at.h"
+#include "tests/harness/processors.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/win32_report.h"
 
@@ -15,11 +17,10 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
     const struct {
         const char* fixture;
         int error;
-        const char* instruction;          // at the place, on x86-64
-        const char* instruction_on_arm;  // on 64-bit ARM
+        const char* harness::processor::*instruction;  // at the place, on the fixture's processor
     } table[] = {
-        {"win32_divide_by_zero", 200, "idiv", "brk"},
-        {"win32_invalid_access", 216, "mov", "ldr"},
+        {"win32_divide_by_zero", 200, &harness::processor::division_fault},
+        {"win32_invalid_access", 216, &harness::processor::eight_byte_load},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.fixture);
@@ -35,11 +36,13 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
         const win32_report::report report = win32_report::find(result.out);
         ASSERT_NE(report.error, -1);
         EXPECT_EQ(again.out, result.out);  // the same place from run to run
-        if (!harness::have_tool("nm") || !harness::have_tool(harness::objdump_for(fixture))) continue;
-        const bool arm = harness::elf_machine(fixture) == harness::elf_aarch64;
-        EXPECT_EQ(harness::instruction_at(fixture, report.place),
-                  arm ? row.instruction_on_arm : row.instruction)
-            << "at offset " << std::hex << report.place;
+        if (!harness::have_tool(harness::binutils_for(fixture, "nm")) ||
+            !harness::have_tool(harness::binutils_for(fixture, "objdump")))
+            continue;
+        const std::string expected = harness::processor_under_test().*row.instruction;
+        const std::string found = harness::instruction_at(fixture, report.place);
+        EXPECT_TRUE(std::regex_match(found, std::regex(expected)))
+            << "at offset " << std::hex << report.place << ": " << found << ", not " << expected;
     }
 }
 

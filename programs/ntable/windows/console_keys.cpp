@@ -33,4 +33,20 @@ bool console_key(const console_key_event& event, key& taken) {
     return true;
 }
 
+bool next_console_key(const console_input& input, held_repeats& repeats, key& taken) {
+    for (;;) {
+        if (repeats.left != 0) {
+            --repeats.left;
+            taken = repeats.repeated;
+            return true;
+        }
+        if (input.break_noted() || !input.wait_for_event()) return false;
+        console_event event;
+        if (!input.read_event(event) || !event.is_key || !console_key(event.key, taken)) continue;
+        repeats.repeated = taken;
+        repeats.left = event.key.down && event.repeat_count > 1 ? static_cast<uint16_t>(event.repeat_count - 1) : 0;
+        return true;
+    }
+}
+
 }  // namespace screen

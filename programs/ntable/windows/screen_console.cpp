@@ -36,8 +36,7 @@ volatile LONG break_pressed;
 HANDLE break_event;
 
 // A key event stands for wRepeatCount keys: a held key's repeats wait here.
-screen::key repeated;
-WORD repeats_left;
+screen::held_repeats repeats;
 
 // The input mode of the run: keys one by one, unechoed, Ctrl-C as a key, and key events rather
 // than the terminal sequences of a console that would send them.
@@ -70,6 +69,32 @@ COORD cell(uint16_t row, uint16_t column) {
 // The console cannot fail a wait or a read while it is there: it has gone. The process ends as
 // Windows ends one whose console is closed.
 [[noreturn]] void end_as_console_closed() { common::windows::exit_process(STATUS_CONTROL_C_EXIT); }
+
+// The console's side of the wait for a key (console_keys.h).
+bool break_noted() { return break_pressed != 0; }
+
+bool wait_for_event() {
+    HANDLE waited[] = {keyboard, break_event};
+    const DWORD ended_by = WaitForMultipleObjects(2, waited, FALSE, INFINITE);
+    if (ended_by == WAIT_OBJECT_0 + 1) return false;
+    if (ended_by != WAIT_OBJECT_0) end_as_console_closed();
+    return true;
+}
+
+bool read_event(screen::console_event& taken) {
+    INPUT_RECORD event;
+    DWORD got = 0;
+    if (!ReadConsoleInputW(keyboard, &event, 1, &got)) end_as_console_closed();
+    if (got == 0) return false;
+    taken.is_key = event.EventType == KEY_EVENT;
+    if (!taken.is_key) return true;
+    const KEY_EVENT_RECORD& k = event.Event.KeyEvent;
+    taken.key = {k.bKeyDown != 0, k.wVirtualKeyCode, k.uChar.UnicodeChar};
+    taken.repeat_count = k.wRepeatCount;
+    return true;
+}
+
+constexpr screen::console_input keyboard_input = {break_noted, wait_for_event, read_event};
 
 }  // namespace
 
@@ -166,34 +191,11 @@ bool take_size_change() {
 
 bool take_break_notice() { return InterlockedExchange(&break_pressed, 0) != 0; }
 
-// Events other than keys (the mouse, the focus, the buffer's size) are passed over.
-bool wait_for_key(key& taken) {
-    for (;;) {
-        if (repeats_left != 0) {
-            --repeats_left;
-            taken = repeated;
-            return true;
-        }
-        if (break_pressed != 0) return false;
-        HANDLE waited[] = {keyboard, break_event};
-        const DWORD ended_by = WaitForMultipleObjects(2, waited, FALSE, INFINITE);
-        if (ended_by == WAIT_OBJECT_0 + 1) return false;
-        if (ended_by != WAIT_OBJECT_0) end_as_console_closed();
-        INPUT_RECORD event;
-        DWORD got = 0;
-        if (!ReadConsoleInputW(keyboard, &event, 1, &got)) end_as_console_closed();
-        if (got == 0 || event.EventType != KEY_EVENT) continue;
-        const KEY_EVENT_RECORD& k = event.Event.KeyEvent;
-        if (!console_key({k.bKeyDown != 0, k.wVirtualKeyCode, k.uChar.UnicodeChar}, taken)) continue;
-        repeated = taken;
-        repeats_left = k.bKeyDown && k.wRepeatCount > 1 ? static_cast<WORD>(k.wRepeatCount - 1) : 0;
-        return true;
-    }
-}
+bool wait_for_key(key& taken) { return next_console_key(keyboard_input, repeats, taken); }
 
 void discard_typed_keys() {
     FlushConsoleInputBuffer(keyboard);
-    repeats_left = 0;
+    repeats.left = 0;
 }
 
 void draw(const changes& c) { cells::draw(c, text_attribute); }

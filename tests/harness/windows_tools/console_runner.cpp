@@ -9,6 +9,8 @@
 //               as-is      the console as it starts
 //               fill:AA:BB every cell "x" in attribute AAh, the cursor in the middle of the window
 //                          on a cell in BBh, and the console's text attribute 2Ah (neither)
+//               tall:AA:BB the same on a buffer of three times the window's rows, the window
+//                          over its middle third (a console whose buffer has scrolled)
 //             the program's standard streams as STREAMS says:
 //               console    the console (input, output and error)
 //               output     standard output a file, whose bytes the report gives
@@ -21,12 +23,21 @@
 //             and buffer made C by R cells (a change of the console window's size), {U+XXXX} a
 //             key that gives that character, {Alt-NNN} the code NNN typed on the numeric keypad
 //             with Alt held (its character, in code page 437, comes with Alt's release).
+//             {Hold} the program's main thread suspended once every key before it is taken, so
+//             that it stands still while the keys after it are queued; while it is held, {=R,C}
+//             lets it run in short steps until the cursor stands there, and {Break} hands it
+//             CTRL_BREAK_EVENT as Windows hands a process a control event (a thread started in it
+//             at the system's control routine, waited for until it ends); {Go} lets it run on,
+//             as the end of the keys does.
 //             The report, on standard output, one item a line:
 //               status N             the program's exit code
 //               window COLUMNS ROWS  the window after the run
 //               cursor ROW COLUMN    within the window, from 1
 //               input-mode BEFORE AFTER, output-mode BEFORE AFTER   the console's modes (hex)
 //               cursor-shape BEFORE AFTER                           size,visible
+//               window-top ROW       the buffer's row at the window's top (from 0)
+//               outside N            on a filled screen, the cells outside the window that are
+//                                    no longer "x" in AAh
 //               output BYTES         what reached the output file, hexadecimal
 //               row TEXT             each row of the window, its cells in UTF-8
 //               attributes HEX       the attribute of each cell of the row before
@@ -156,13 +167,26 @@ CONSOLE_SCREEN_BUFFER_INFO buffer_info(HANDLE output) {
     return info;
 }
 
-// The screen as SCREEN says; the text attribute is one that no cell has.
-void prepare_screen(HANDLE output, const std::string& screen) {
+// The screen as SCREEN says; the text attribute is one that no cell has. The attribute of the
+// filled cells, or -1 for the console as it starts.
+int prepare_screen(HANDLE output, const std::string& screen) {
     unsigned fill = 0, under_cursor = 0;
-    if (screen == "as-is") return;
-    if (sscanf(screen.c_str(), "fill:%x:%x", &fill, &under_cursor) != 2) {
+    if (screen == "as-is") return -1;
+    char shape[8] = "";
+    if (sscanf(screen.c_str(), "%4[a-z]:%x:%x", shape, &fill, &under_cursor) != 3 ||
+        (std::string(shape) != "fill" && std::string(shape) != "tall")) {
         fprintf(stderr, "console_runner: no screen \"%s\"\n", screen.c_str());
         ExitProcess(1);
+    }
+    if (std::string(shape) == "tall") {
+        // Three times the window's rows, the window over the middle third.
+        const SMALL_RECT window = buffer_info(output).srWindow;
+        const SHORT rows = static_cast<SHORT>(window.Bottom - window.Top + 1);
+        const SMALL_RECT middle = {window.Left, rows, window.Right, static_cast<SHORT>(2 * rows - 1)};
+        if (!SetConsoleScreenBufferSize(output, {static_cast<SHORT>(window.Right - window.Left + 1),
+                                                 static_cast<SHORT>(3 * rows)}) ||
+            !SetConsoleWindowInfo(output, TRUE, &middle))
+            fail("making the buffer taller than the window");
     }
     const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(output);
     const DWORD cells = static_cast<DWORD>(info.dwSize.X * info.dwSize.Y);
@@ -175,6 +199,25 @@ void prepare_screen(HANDLE output, const std::string& screen) {
         !FillConsoleOutputAttribute(output, static_cast<WORD>(under_cursor), 1, middle, &done) ||
         !SetConsoleCursorPosition(output, middle) || !SetConsoleTextAttribute(output, 0x2A))
         fail("filling the screen");
+    return static_cast<int>(fill);
+}
+
+// The cells of the buffer outside the window that are no longer "x" in the attribute `fill`.
+int changed_outside_window(HANDLE output, int fill) {
+    const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(output);
+    std::vector<CHAR_INFO> cells(static_cast<size_t>(info.dwSize.X * info.dwSize.Y));
+    SMALL_RECT whole = {0, 0, static_cast<SHORT>(info.dwSize.X - 1), static_cast<SHORT>(info.dwSize.Y - 1)};
+    if (!ReadConsoleOutputW(output, cells.data(), info.dwSize, {0, 0}, &whole)) fail("ReadConsoleOutput");
+    int changed = 0;
+    for (SHORT row = 0; row < info.dwSize.Y; ++row) {
+        for (SHORT column = 0; column < info.dwSize.X; ++column) {
+            const bool inside = row >= info.srWindow.Top && row <= info.srWindow.Bottom &&
+                                column >= info.srWindow.Left && column <= info.srWindow.Right;
+            const CHAR_INFO& cell = cells[static_cast<size_t>(row * info.dwSize.X + column)];
+            changed += !inside && (cell.Char.UnicodeChar != L'x' || (cell.Attributes & 0xFF) != fill);
+        }
+    }
+    return changed;
 }
 
 // A temporary file for a standard stream of the program, holding bytes.
@@ -288,6 +331,69 @@ void resize_window(HANDLE output, int columns, int rows) {
         fail("changing the window's size");
 }
 
+// The program's main thread, which the keys {Hold} and {Go} stop and let go.
+struct program_thread {
+    HANDLE process, thread;
+    DWORD id;
+    bool held = false;
+};
+
+// Suspended, and stopped for certain: its context can be read only once it stands still (a read
+// that fails is made again). False when the program has ended.
+bool hold(program_thread& program) {
+    if (SuspendThread(program.thread) == static_cast<DWORD>(-1)) return false;
+    program.held = true;
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    for (DWORD waited = 0; !GetThreadContext(program.thread, &context); ++waited) {
+        if (waited == wait_limit_ms || WaitForSingleObject(program.process, 0) == WAIT_OBJECT_0) return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+void let_go(program_thread& program) {
+    ResumeThread(program.thread);  // fails only for a program that has ended
+    program.held = false;
+}
+
+// Lets the held program run in short steps, each held again at once, until met() (false when the
+// program ends or a minute passes first): the step that meets it is the one in which the program
+// got there, so the program stands at that moment. A step is a tenth of a millisecond, shorter
+// than two of the program's calls to the console (each a round trip through Wine's console host).
+template <typename condition>
+bool step_until(program_thread& program, condition met) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    for (DWORD started = GetTickCount(); GetTickCount() - started < wait_limit_ms;) {
+        if (met()) return true;
+        let_go(program);
+        LARGE_INTEGER now, step_end;
+        QueryPerformanceCounter(&step_end);
+        step_end.QuadPart += frequency.QuadPart / 10000;
+        do QueryPerformanceCounter(&now);
+        while (now.QuadPart < step_end.QuadPart);
+        if (!hold(program)) return false;
+    }
+    return false;
+}
+
+// CTRL_BREAK_EVENT handed to the held program as Windows hands a control event to a process: a
+// thread started in it at the system's control routine (CtrlRoutine), which runs the program's
+// control handlers and ends. The system's libraries stand at the same address in every process.
+// False when the routine's thread does not end within a minute.
+bool raise_break_while_held(const program_thread& program) {
+    const auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernelbase.dll"), "CtrlRoutine")));
+    if (routine == nullptr) fail("GetProcAddress of CtrlRoutine");
+    HANDLE control = CreateRemoteThread(program.process, nullptr, 0, routine,
+                                        reinterpret_cast<void*>(static_cast<uintptr_t>(CTRL_BREAK_EVENT)), 0, nullptr);
+    if (control == nullptr) fail("CreateRemoteThread");
+    const bool ended = WaitForSingleObject(control, wait_limit_ms) == WAIT_OBJECT_0;
+    CloseHandle(control);
+    return ended;
+}
+
 // The runner's own answer to the control events it raises: the program's handler acts on them.
 BOOL WINAPI ignore_control_event(DWORD) { return TRUE; }
 
@@ -313,7 +419,7 @@ int run_with_keys(int argc, char** argv) {
     // that leaves its own shape (or its cursor shown) shows.
     const CONSOLE_CURSOR_INFO shape = {37, FALSE};
     if (!SetConsoleCursorInfo(output, &shape)) fail("SetConsoleCursorInfo");
-    prepare_screen(output, screen);
+    const int fill = prepare_screen(output, screen);
     const console_state before = state_of(input, output);
 
     HANDLE output_file = nullptr;
@@ -329,6 +435,7 @@ int run_with_keys(int argc, char** argv) {
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &program))
         fail_to_make("the program's process");
 
+    program_thread held = {program.hProcess, program.hThread, program.dwProcessId};
     std::string notes;
     bool met = wait_until(program.hProcess, [&] { return state_of(input, output).input_mode != before.input_mode; });
     if (!met) notes += "unmet the program's input mode\n";
@@ -346,18 +453,28 @@ int run_with_keys(int argc, char** argv) {
             at = close + 1;
             int row = 0, column = 0;
             if (sscanf(inside.c_str(), "=%d,%d", &row, &column) == 2) {
-                met = wait_until(program.hProcess, [&] {
+                auto cursor_there = [&] {
                     const CONSOLE_SCREEN_BUFFER_INFO info = buffer_info(output);
                     return info.dwCursorPosition.Y - info.srWindow.Top + 1 == row &&
                            info.dwCursorPosition.X - info.srWindow.Left + 1 == column;
-                });
+                };
+                met = held.held ? step_until(held, cursor_there) : wait_until(program.hProcess, cursor_there);
                 if (!met) notes += "unmet the cursor at " + inside.substr(1) + "\n";
             } else if (sscanf(inside.c_str(), "Size=%d,%d", &column, &row) == 2) {
                 resize_window(output, column, row);
+            } else if (inside == "Break" && held.held) {
+                met = raise_break_while_held(held);
+                if (!met) notes += "unmet the end of the program's control handler\n";
             } else if (inside == "Break") {
                 met = wait_until(program.hProcess, [&] { return events_waiting(input) == 0; });
                 if (!met) notes += "unmet the keys taken before Break\n";
                 if (met && !GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) fail("GenerateConsoleCtrlEvent");
+            } else if (inside == "Hold") {
+                met = wait_until(program.hProcess, [&] { return events_waiting(input) == 0; });
+                if (!met) notes += "unmet the keys taken before Hold\n";
+                if (met && !held.held && !hold(held)) notes += "unmet the program held\n";
+            } else if (inside == "Go") {
+                if (held.held) let_go(held);
             } else if (unsigned character = 0; sscanf(inside.c_str(), "U+%x", &character) == 1) {
                 add_key(records, 0, static_cast<wchar_t>(character));
             } else if (unsigned code = 0; sscanf(inside.c_str(), "Alt-%u", &code) == 1) {
@@ -371,6 +488,7 @@ int run_with_keys(int argc, char** argv) {
             !WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written))
             fail("WriteConsoleInput");
     }
+    if (held.held) let_go(held);
     if (!met || WaitForSingleObject(program.hProcess, wait_limit_ms) != WAIT_OBJECT_0) {
         if (met) notes += "unmet the program's end\n";
         TerminateProcess(program.hProcess, 1);
@@ -393,6 +511,8 @@ int run_with_keys(int argc, char** argv) {
              before.output_mode, after.output_mode, before.cursor_shape.dwSize, before.cursor_shape.bVisible,
              after.cursor_shape.dwSize, after.cursor_shape.bVisible);
     out += text;
+    out += "window-top " + std::to_string(info.srWindow.Top) + "\n";
+    if (fill >= 0) out += "outside " + std::to_string(changed_outside_window(output, fill)) + "\n";
     if (output_file != nullptr) {
         SetFilePointer(output_file, 0, nullptr, FILE_BEGIN);
         out += "output " + hex_bytes(read_all(output_file)) + "\n";
