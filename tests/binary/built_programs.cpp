@@ -2,13 +2,13 @@
 
 #include <sstream>
 
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 
 namespace binary {
 
 const std::vector<std::string>& all_programs() {
-    static const std::vector<std::string> names = {"zembra", "days32",  "days16",
-                                                   "ntable", "fill300", "realstep"};
+    static const std::vector<std::string> names = harness::program_names();
     return names;
 }
 
