@@ -17,6 +17,12 @@ string(STRIP "${terms}" terms)
 string(REPLACE "\n\n" "\n.\n" terms "${terms}")  # an empty line of a field is written " ."
 string(REPLACE "\n" "\n " terms "${terms}")
 set(DAYSTEP_LICENSE_TEXT " ${terms}")
+# The nolibc code in the programs, under the same terms (cmake/nolibc.cmake).
+set(DAYSTEP_NOLIBC_STANZA "")
+if(DAYSTEP_NOLIBC)
+  set(DAYSTEP_NOLIBC_STANZA
+      "\nFiles: tools/include/nolibc/*\nComment: The Linux kernel's nolibc (linux-source-6.12), whose code the\n programs hold: each processor's entry and system-call instruction.\nCopyright: ${DAYSTEP_NOLIBC_HOLDERS}\nLicense: Expat\n")
+endif()
 configure_file(${debian_dir}/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 
 # The changelog's latest entry names the version the package carries, and in its trailer line the

@@ -34,6 +34,10 @@ foreach(program ${DAYSTEP_PROGRAMS})
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The notice of the nolibc code that the programs hold (cmake/nolibc.cmake).
+if(DAYSTEP_NOLIBC)
+  install(FILES ${DAYSTEP_NOLIBC_NOTICE} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
 

@@ -1,12 +1,12 @@
 // ntable: clears the text screen, prompts "N=" and answers the typed number from a table.
 //
-// Reads: one line typed at the keyboard (the controlling terminal's on POSIX systems, the BIOS
+// Reads: one line typed at the keyboard (the controlling terminal's on Linux, the BIOS
 // keyboard on DOS, the console's on Windows; never standard input); the number on it, of which
 // the low 16 bits are kept as a signed value; the rest of the line is discarded.
 // Writes: to the screen (never standard output) the prompt, the echo of the typed line, then the
 // answer in decimal and a line end.
 // Returns: 0; 255 after Ctrl-Break; or the run-time error number, with the report on standard
-// output: 106 for a line whose first item is no number, 152 with no controlling terminal (POSIX)
+// output: 106 for a line whose first item is no number, 152 with no controlling terminal (Linux)
 // or no console (Windows).
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // The screen layer of ntable: the DOS-style layer's standard input and output re-bound to the
 // keyboard and the text screen, through the streams' replaceable operations, so that the same
 // read and write operations reach them and the DOS-style layer learns nothing about screens. The
-// keyboard and the screen are the system side's (screen_system.h): on POSIX systems the
+// keyboard and the screen are the system side's (screen_system.h): on Linux the
 // controlling terminal, on DOS the BIOS's, on Windows the console.
 #pragma once
 

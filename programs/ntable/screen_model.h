@@ -1,6 +1,6 @@
 // The screen's model: the window and the cursor, and the rules by which writing moves the cursor.
 // The model owns every move; each operation says what changed, as a short list of changes that a
-// drawing then shows on its screen: the ECMA-48 terminal (posix/ecma48_drawing.h) or a screen of
+// drawing then shows on its screen: the ECMA-48 terminal (linux/ecma48_drawing.h) or a screen of
 // cells, the BIOS text screen or the Windows console (cell_drawing.h).
 //
 // A cell is only ever written at the cursor. A character moves the cursor on by one cell in its

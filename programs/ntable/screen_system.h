@@ -4,7 +4,7 @@
 // model's changes, hands out keys and notices Ctrl-Break.
 //
 // One implementation per system, in the folder named after its host (DAYSTEP_HOST):
-//   posix/screen_terminal.cpp  the controlling terminal (terminal.h), its keys decoded from the
+//   linux/screen_terminal.cpp  the controlling terminal (terminal.h), its keys decoded from the
 //                        bytes it sends (key_decoder.h), the changes drawn as ECMA-48 bytes
 //                        (ecma48_drawing.h) and sent as each write or key ends.
 //   dos/screen_bios.cpp  the BIOS. The window from interrupt 10h function 0Fh and the BIOS
@@ -27,13 +27,13 @@
 
 namespace screen::system {
 
-// Opens the keyboard and the screen; false when there are none (POSIX: no controlling terminal;
+// Opens the keyboard and the screen; false when there are none (Linux: no controlling terminal;
 // Windows: no console), which ends the run with run-time error 152 (device not ready).
 bool open_screen();
 
-// Ctrl-Break watching on, from here to the end of the run (POSIX: the signal handlers; DOS: the
+// Ctrl-Break watching on, from here to the end of the run (Linux: the signal handlers; DOS: the
 // handler of interrupt 1Bh, its old vector recorded with the other saved vectors, so that the
-// exit path puts it back), and the keyboard's mode of the run (POSIX: the terminal's mode). The
+// exit path puts it back), and the keyboard's mode of the run (Linux: the terminal's mode). The
 // text attribute is found here, before anything is drawn.
 void start_watching();
 
@@ -64,7 +64,7 @@ void draw(const changes& c);
 void show_drawn();
 
 // At the close of standard output, on every way through the exit path: the keyboard's mode of
-// before the run (POSIX: the terminal's settings; Windows: the console's modes and
+// before the run (Linux: the terminal's settings; Windows: the console's modes and
 // cursor shape; nothing on DOS). The screen is left as it is.
 void end_screen();
 

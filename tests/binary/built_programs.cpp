@@ -16,12 +16,19 @@ std::string dynamic_build_path(const std::string& program) {
     return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + program;
 }
 
-bool programs_under_test_are_musl() {
-    for (const std::string& program : all_programs())
-        for (const std::string& line : tool_output({"nm"}, harness::program_path(program)))
-            if (line.size() > 12 && line.compare(line.size() - 12, 12, " __init_libc") == 0)
-                return true;
-    return false;
+bool programs_under_test_have_no_c_library() {
+    auto ends_with = [](const std::string& line, const std::string& end) {
+        return line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const std::string& program : all_programs()) {
+        bool own_start = false;
+        for (const std::string& line : tool_output({"nm"}, harness::program_path(program))) {
+            if (ends_with(line, " __libc_start_main")) return false;
+            if (ends_with(line, " T _start_c")) own_start = true;
+        }
+        if (!own_start) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> tool_output(const std::vector<std::string>& tool,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/requirement.h"
+
 namespace binary {
 
 // The names of the six programs of a Linux build.
@@ -12,8 +14,9 @@ const std::vector<std::string>& all_programs();
 // The program as this test build links it: dynamically, against glibc.
 std::string dynamic_build_path(const std::string& program);
 
-// Whether the programs under test are static musl programs: musl's start-up routine is in them.
-bool programs_under_test_are_musl();
+// Whether the programs under test are the release programs with no C library: the project's own
+// C start (_start_c) is in each, and no C library's start.
+bool programs_under_test_have_no_c_library();
 
 // The lines that a tool (readelf, nm) writes about a binary.
 std::vector<std::string> tool_output(const std::vector<std::string>& tool,
@@ -23,14 +26,8 @@ std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace binary
 
-// Skips a test of the musl release programs with one loud line when the programs under test are
-// something else; with CI=true, where the release build is musl, that is a failure.
-#define REQUIRE_MUSL_PROGRAMS()                                                                \
-    do {                                                                                       \
-        if (!::binary::programs_under_test_are_musl()) {                                       \
-            const char* ci = getenv("CI");                                                     \
-            if (ci != nullptr && std::string(ci) == "true")                                    \
-                FAIL() << "the programs under test are not static musl programs, and CI=true"; \
-            GTEST_SKIP() << "SKIPPED: the programs under test are not static musl programs";   \
-        }                                                                                      \
-    } while (0)
+// Skips (with CI=true, fails) a test of the release programs with no C library when the programs
+// under test are something else: the static glibc build made where nolibc is not installed.
+#define REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY()                        \
+    REQUIRE(::binary::programs_under_test_have_no_c_library(), \
+            "the programs under test link a C library (nolibc is not installed)")

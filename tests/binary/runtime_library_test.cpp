@@ -28,7 +28,7 @@ TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
 // C++ run-time; they are held to the test above instead.
 TEST(runtime_library, the_release_programs_hold_none_of_its_symbols) {
     REQUIRE_TOOL("nm");
-    REQUIRE_MUSL_PROGRAMS();
+    REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
     for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         std::vector<std::string> symbols = binary::tool_output({"nm"}, harness::program_path(program));

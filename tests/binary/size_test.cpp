@@ -1,5 +1,5 @@
-// Each release program is under 64 KB: a static musl program (a static glibc one starts at ten
-// times that).
+// Each release program is under 64 KB: a static program with no C library (a static glibc one
+// starts at ten times that).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@ namespace {
 constexpr off_t size_limit = 64 * 1024;
 
 TEST(size, each_release_program_is_under_64_kb) {
-    REQUIRE_MUSL_PROGRAMS();
+    REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
     for (const std::string& program : binary::all_programs()) {
         SCOPED_TRACE(program);
         struct stat status;

@@ -1,13 +1,14 @@
-// The exact list of system calls of each release program's runs, pinned on the static musl
-// programs (another C library makes other calls of its own). Each call beyond the C library's
-// start-up has its reason: one handler per signal disposition the layer sets, one device test per
-// output stream, a terminal test only when a fill ends in LF, and exactly the reads and writes
-// that the buffering rules prescribe for the run.
+// The exact list of system calls of each release program's runs, pinned on the programs with no C
+// library (a C library makes calls of its own at start). Each call has its reason: one handler
+// per signal disposition the layer sets, one device test per output stream, a terminal test only
+// when a fill ends in LF, and exactly the reads and writes that the buffering rules prescribe for
+// the run; the process ends with exit_group. The device test is statx of the descriptor itself
+// (the call that nolibc's stat makes), the open of the terminal openat.
 //
 // Label not-emulated: under an emulator the system calls that reach the system are the
 // emulator's (its own start-up, memory maps and signal set-up beside the program's), and its log
-// of the program's calls shows them in its own terms; the ARM build's tests leave these lists
-// out and keep the write patterns of the end-to-end tests, traced from that log.
+// of the program's calls shows them in its own terms; the emulated builds' tests leave these
+// lists out and keep the write patterns of the end-to-end tests, traced from that log.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,41 +31,33 @@ calls operator+(calls first, const calls& then) {
 
 calls times(int count, const std::string& call) { return calls(static_cast<size_t>(count), call); }
 
-// musl's own start-up: the thread pointer and the thread's id.
-const calls musl_start = {"arch_prctl(ARCH_SET_FS)", "set_tid_address"};
-
-// musl unblocks its own signals before the first handler is set.
-const calls first_handler = {"rt_sigprocmask(SIG_UNBLOCK)"};
-
-// The Win32-style layer: the alternate stack for a stack overflow's report, the control-C event,
+// The Win32-style layer: the fault stack for a stack overflow's report, the control-C event,
 // SIGPIPE and SIGXFSZ ignored, the faults; then the device tests of standard output and standard
 // error.
-const calls win32_start = musl_start + calls{"sigaltstack"} + first_handler +
-                          calls{"rt_sigaction(SIGINT)",
-                                "rt_sigaction(SIGPIPE)",
-                                "rt_sigaction(SIGXFSZ)",
-                                "rt_sigaction(SIGFPE)",
-                                "rt_sigaction(SIGSEGV)",
-                                "rt_sigaction(SIGBUS)",
-                                "rt_sigaction(SIGILL)",
-                                "fstat(1)",
-                                "fstat(2)"};
+const calls win32_start = {"sigaltstack",
+                           "rt_sigaction(SIGINT)",
+                           "rt_sigaction(SIGPIPE)",
+                           "rt_sigaction(SIGXFSZ)",
+                           "rt_sigaction(SIGFPE)",
+                           "rt_sigaction(SIGSEGV)",
+                           "rt_sigaction(SIGBUS)",
+                           "rt_sigaction(SIGILL)",
+                           "statx(1)",
+                           "statx(2)"};
 
 // The DOS-style layer: the keyboard interrupt, SIGPIPE and SIGXFSZ ignored, the division fault;
-// then the device test of standard output.
-const calls dos_start = musl_start + first_handler +
-                        calls{"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)",
-                              "rt_sigaction(SIGXFSZ)", "rt_sigaction(SIGFPE)", "fstat(1)"};
+// then the device test of standard output. No fault stack.
+const calls dos_start = {"rt_sigaction(SIGINT)", "rt_sigaction(SIGPIPE)", "rt_sigaction(SIGXFSZ)",
+                         "rt_sigaction(SIGFPE)", "statx(1)"};
 
 // The screen layer of ntable: the controlling terminal, on the descriptor that {tty} stands for
 // (the lowest free one: a launcher may hold some); its test, which reads the settings to put back;
-// Ctrl-Break's notices and the window size change; the alternate stack and the handlers that put
-// the terminal's settings back (musl blocks every signal around setting the one for SIGABRT); the
+// Ctrl-Break's quit key (its SIGINT is the plumbing's, handed over with no call) and the window
+// size change; the fault stack and the handlers that put the terminal's settings back; the
 // program's mode set; the window size.
-const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE)",
+const calls screen_start = calls{"openat(AT_FDCWD, /dev/tty, O_RDWR|O_NOCTTY)",
                                  "ioctl({tty}, TCGETS)",
                                  "rt_sigaction(SIGQUIT)",
-                                 "rt_sigaction(SIGINT)",
                                  "rt_sigaction(SIGWINCH)",
                                  "sigaltstack",
                                  "rt_sigaction(SIGTERM)",
@@ -72,9 +65,7 @@ const calls screen_start = calls{"open(/dev/tty, O_RDWR|O_NOCTTY|O_LARGEFILE)",
                                  "rt_sigaction(SIGSEGV)",
                                  "rt_sigaction(SIGBUS)",
                                  "rt_sigaction(SIGILL)",
-                                 "rt_sigprocmask(SIG_BLOCK)",
                                  "rt_sigaction(SIGABRT)",
-                                 "rt_sigprocmask(SIG_SETMASK)",
                                  "ioctl({tty}, TCSETS)",
                                  "ioctl({tty}, TIOCGWINSZ)"};
 
@@ -137,7 +128,7 @@ std::string listed(const calls& list, const std::string& terminal_fd) {
 
 std::string terminal_descriptor(const harness::trace& traced) {
     for (const harness::traced_call& call : traced.calls)
-        if (call.line.rfind("open(\"", 0) == 0 &&
+        if (call.line.rfind("openat(", 0) == 0 &&
             harness::call_key(call.line).find("/dev/tty") != std::string::npos)
             return call.line.substr(call.line.rfind("= ") + 2);
     return "none";
@@ -145,7 +136,7 @@ std::string terminal_descriptor(const harness::trace& traced) {
 
 TEST(system_calls, each_run_makes_exactly_the_calls_it_needs) {
     REQUIRE_TOOL("strace");
-    REQUIRE_MUSL_PROGRAMS();
+    REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
     for (const pinned_run& row : pinned_runs) {
         SCOPED_TRACE(row.name);
         harness::run_options options;

@@ -483,12 +483,7 @@ bool wait_in_call(pid_t pid, long call, int timeout_ms) {
     return false;
 }
 
-long poll_call() {
-#if defined(SYS_poll)
-    if (!emulated()) return SYS_poll;
-#endif
-    return SYS_ppoll;
-}
+long poll_call() { return SYS_ppoll; }
 
 std::function<void(pid_t)> signal_in_call(long call, int times, int signal) {
     return [=](pid_t pid) {

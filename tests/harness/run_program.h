@@ -108,9 +108,9 @@ std::string take_typed_rest(terminal_pair& terminal);
 // signal it is the next such wait. False when the timeout passes first or the program has gone.
 bool wait_in_call(pid_t pid, long call, int timeout_ms = 10000);
 
-// The system call in which a program's poll waits, as /proc/PID/syscall names it: poll on
-// x86-64; ppoll on 64-bit ARM, which has no poll call, and under an emulator, whose own wait for
-// the program is a ppoll.
+// The system call in which a program's poll waits, as /proc/PID/syscall names it: ppoll, which
+// the programs make on every processor (64-bit ARM and RISC-V have no poll call), as an
+// emulator's own wait for the program is.
 long poll_call();
 
 // An on_started hook: sends the signal each time the program waits in call, times over; fails

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "programs/ntable/posix/key_decoder.h"
+#include "programs/ntable/linux/key_decoder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "programs/ntable/cell_drawing.h"
-#include "programs/ntable/posix/ecma48_drawing.h"
+#include "programs/ntable/linux/ecma48_drawing.h"
 #include "programs/ntable/screen_model.h"
 #include "tests/ntable/fake_video.h"
 #include "tests/ntable/reference_terminal.h"

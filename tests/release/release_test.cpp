@@ -81,7 +81,7 @@ TEST_F(release, each_tarball_holds_one_folder_of_the_programs_their_pages_and_th
         ASSERT_EQ(listing.status, 0) << listing.output;
         std::vector<std::string> expected = {"drwxr-xr-x 0/0 0 2026-12-20 12:00 " + top + "/",
                                              "-rw-r--r-- 0/0 CHANGELOG", "-rw-r--r-- 0/0 LICENSE",
-                                             "-rw-r--r-- 0/0 README.md"};
+                                             "-rw-r--r-- 0/0 LICENSE.nolibc", "-rw-r--r-- 0/0 README.md"};
         for (const auto& program : programs) {
             expected.push_back("-rwxr-xr-x 0/0 " + program);
             expected.push_back("-rw-r--r-- 0/0 " + program + ".1");

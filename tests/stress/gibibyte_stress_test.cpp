@@ -62,7 +62,7 @@ TEST_P(gibibyte_stress, a_gibibyte_of_blanks_before_the_number_changes_neither_a
     if (DAYSTEP_SANITIZED) return;
     // Only the release programs' memory is all their own and fixed: a dynamically linked build's
     // peak holds the loader's and the C library's pages, touched as the run goes.
-    REQUIRE_MUSL_PROGRAMS();
+    REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
     EXPECT_LE(labs(result.max_rss_kb - baseline.max_rss_kb), few_pages_kb)
         << "peak resident memory " << result.max_rss_kb << " KiB after a gibibyte, "
         << baseline.max_rss_kb << " KiB after the number alone";

@@ -46,4 +46,32 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
     }
 }
 
+// Faults whose place is not one instruction of the table above: the stack running into its guard
+// page, which leaves no room on it for a handler (the report comes from the fault stack), and an
+// instruction that the processor does not define (on 32-bit ARM an undefined instruction as the
+// division trap is, told from it by the instruction itself). Each is its error with the four-line
+// report, the same from run to run.
+TEST(zembra_faults, a_stack_overflow_and_an_undefined_instruction_are_their_errors) {
+    const struct {
+        const char* fixture;
+        int error;
+    } table[] = {
+        {"win32_stack_overflow", 202},
+        {"win32_illegal_instruction", 216},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.fixture);
+        harness::run_options options;
+        options.stdin_bytes = "0";
+        const std::string fixture = harness::fixture_path(row.fixture);
+        auto result = harness::run(fixture, options);
+        auto again = harness::run(fixture, options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.status, row.error);
+        EXPECT_EQ(win32_report::reported_error(result.out), row.error) << harness::escaped(result.out);
+        EXPECT_EQ(again.out, result.out);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 }  // namespace

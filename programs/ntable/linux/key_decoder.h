@@ -1,4 +1,4 @@
-// Keys from the bytes that a terminal sends for them (the POSIX side's keyboard):
+// Keys from the bytes that a terminal sends for them (the Linux side's keyboard):
 //
 //   CR (13) or LF (10)              Enter
 //   8 or 127                        Backspace

@@ -1,9 +1,9 @@
-// The screen layer's system side on POSIX systems: the controlling terminal. Its keys are decoded
+// The screen layer's system side on Linux: the controlling terminal. Its keys are decoded
 // from the bytes it sends; the model's changes become ECMA-48 bytes, gathered and sent in one
 // write as each write statement or key ends.
-#include "programs/ntable/posix/ecma48_drawing.h"
-#include "programs/ntable/posix/key_decoder.h"
-#include "programs/ntable/posix/terminal.h"
+#include "programs/ntable/linux/ecma48_drawing.h"
+#include "programs/ntable/linux/key_decoder.h"
+#include "programs/ntable/linux/terminal.h"
 #include "programs/ntable/screen_system.h"
 
 namespace screen::system {

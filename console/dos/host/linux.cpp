@@ -3,14 +3,14 @@
 // interrupt and SIGFPE for the division fault.
 #include "console/dos/host/host.h"
 
-#include <errno.h>
+#include <asm/errno.h>
 
-#include "console/common/posix/host_posix.h"
+#include "console/common/linux/plumbing_linux.h"
 
 namespace dos::host {
 namespace {
 
-namespace px = common::posix;
+namespace px = common::linux;
 
 // The numbers that a failed read and a failed write share; 0 for any other failure.
 uint16_t handle_error(int error) {
@@ -113,7 +113,7 @@ code_place place_of(uintptr_t code_address) {
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
     px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed}, px::fault_arithmetic,
-                        /*alternate_stack=*/false);
+                        /*on_fault_stack=*/false);
 }
 
 // A Linux process's dispositions end with it: nothing was recorded, so nothing is put back.

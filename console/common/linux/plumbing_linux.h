@@ -1,24 +1,29 @@
-// The POSIX plumbing that both console layers' Linux system interfaces share: retrying reads and
+// The Linux plumbing that both console layers' Linux system interfaces share: retrying reads and
 // writes on file descriptors, the device test, the image base, process exit, and the signal
 // handling that turns a keyboard interrupt or a processor fault into a call back into the layer.
+// Its system calls are system_calls.h's; its records and numbers the kernel's own headers, for
+// each processor.
 //
-// Only the layers' own host files include this; it declares nothing from a system header, so the
-// layers above stay free of them.
+// Only the layers' own host files and ntable's Linux system side include this; it declares
+// nothing from a system header, so the layers above stay free of them.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
-namespace common::posix {
+namespace common::linux {
 
 // What a fault handler learns about the fault: the signal, its si_code, the faulting instruction,
-// the faulting data address and the stack pointer at the fault.
+// the faulting data address and the stack pointer at the fault; and whether it is the trap that
+// the build puts before an integer division by zero where the processor's division does not trap
+// (SIGTRAP at a breakpoint, or on 32-bit ARM SIGILL at the undefined instruction of that trap).
 struct fault_info {
     int signal;
     int code;
     uintptr_t pc;
     uintptr_t address;
     uintptr_t sp;
+    bool division_trap;
 };
 
 struct handlers {
@@ -32,14 +37,27 @@ struct handlers {
 };
 
 enum fault_signals : unsigned {
-    fault_arithmetic = 1u,  // SIGFPE, and SIGTRAP where the build traps a division by zero
-    fault_memory = 2u,      // SIGSEGV, SIGBUS, SIGILL
+    // SIGFPE, and where the build traps a division by zero, that trap's signal (SIGTRAP; SIGILL on
+    // 32-bit ARM, where a SIGILL that is not the trap keeps its default action unless
+    // fault_memory is asked too)
+    fault_arithmetic = 1u,
+    fault_memory = 2u,  // SIGSEGV, SIGBUS, SIGILL
 };
 
 // Installs SIGINT (no SA_RESTART, so a blocked write returns EINTR), SIG_IGN for SIGPIPE and
-// SIGXFSZ, and the chosen fault handlers, on an alternate signal stack when asked (so that a stack
-// overflow can still be reported).
-void install_signals(const handlers& to_call, unsigned faults, bool alternate_stack);
+// SIGXFSZ, and the chosen fault handlers; on the fault stack when asked (so that a stack
+// overflow can still be reported), which set_up_fault_stack must have set up first.
+void install_signals(const handlers& to_call, unsigned faults, bool on_fault_stack);
+
+// Sets up the fault stack, the alternate signal stack of the handlers installed on it (SA_ONSTACK):
+// a stack overflow leaves no room on the program's own stack. Its memory is in the program only
+// where this is called (zembra's layer, ntable's screen side).
+void set_up_fault_stack();
+
+// From here on SIGINT goes to `noticed` instead of the layer: for a program that watches for it
+// itself (ntable's Ctrl-Break, which ends its wait for a key). It runs in the signal handler, so
+// it only records the notice.
+void hand_interrupt_events_to(void (*noticed)());
 
 // Acts on a keyboard interrupt noticed while the layer was not waiting, unless the exit path has
 // begun.
@@ -67,4 +85,4 @@ uintptr_t image_base();
 
 [[noreturn]] void exit_process(int status);
 
-}  // namespace common::posix
+}  // namespace common::linux

@@ -1,5 +1,5 @@
 // The decoder of terminal keys: a small state machine that holds the bytes of one unfinished key.
-#include "programs/ntable/posix/key_decoder.h"
+#include "programs/ntable/linux/key_decoder.h"
 
 #include "console/common/control_codes.h"
 #include "programs/ntable/cp437.h"

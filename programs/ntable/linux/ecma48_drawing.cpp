@@ -1,7 +1,7 @@
 // The terminal bytes of each change of the screen model. The bytes go straight to the end of the
 // gathered ones through one pointer, and a printable ASCII code is its own glyph: the common
 // changes (a character written, CR, LF) cost a few instructions.
-#include "programs/ntable/posix/ecma48_drawing.h"
+#include "programs/ntable/linux/ecma48_drawing.h"
 
 #include "console/common/control_codes.h"
 #include "console/common/digits.h"

@@ -3,15 +3,16 @@
 // stand for the unhandled-fault filter and the control-C event.
 #include "console/win32/host/host.h"
 
-#include <errno.h>
-#include <signal.h>
+#include <asm/errno.h>
+#include <asm/signal.h>
+#include <asm/siginfo.h>
 
-#include "console/common/posix/host_posix.h"
+#include "console/common/linux/plumbing_linux.h"
 
 namespace win32::host {
 namespace {
 
-namespace px = common::posix;
+namespace px = common::linux;
 
 handlers layer_handlers;
 
@@ -50,8 +51,8 @@ uint16_t fault_error(const px::fault_info& fault) {
         }
     }
     // The trap that the build puts before an integer division by zero where the processor's
-    // division does not trap (only such builds catch SIGTRAP).
-    if (fault.signal == SIGTRAP) return run_time_error::division_by_zero;
+    // division does not trap.
+    if (fault.division_trap) return run_time_error::division_by_zero;
     // A segmentation fault close to the stack pointer is the stack running into its guard page.
     constexpr uintptr_t near_stack = 64 * 1024;
     if (fault.signal == SIGSEGV && fault.address + near_stack >= fault.sp &&
@@ -87,9 +88,10 @@ uintptr_t image_base() { return px::image_base(); }
 
 void install_handlers(const handlers& to_call) {
     layer_handlers = to_call;
+    px::set_up_fault_stack();
     px::install_signals({to_call.interrupt, on_fault, &interrupt_noticed},
                         px::fault_arithmetic | px::fault_memory,
-                        /*alternate_stack=*/true);
+                        /*on_fault_stack=*/true);
 }
 
 void act_on_interrupt() { px::act_on_interrupt(); }

@@ -1,4 +1,4 @@
-// The drawing of the screen model on an ECMA-48 terminal (the POSIX side's screen), as bytes:
+// The drawing of the screen model on an ECMA-48 terminal (the Linux side's screen), as bytes:
 //
 //   ESC [ 0 m       select graphic rendition: the terminal's default colours, the text attribute
 //                   (a terminal cannot report the colours under its cursor)

@@ -1,5 +1,5 @@
 // The controlling terminal, as the screen layer needs it: a thin interface whose one
-// implementation for POSIX systems sits beside it (terminal_posix.cpp); nothing else in the
+// implementation for Linux sits beside it (terminal_linux.cpp); nothing else in the
 // program includes a system header.
 #pragma once
 
@@ -13,10 +13,11 @@ bool open_terminal();
 
 // Installs the handlers: Ctrl-Break (the quit key's SIGQUIT, or SIGINT) only records a notice,
 // as does a change of size; a fatal signal (SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGILL, SIGABRT)
-// puts the terminal's settings back and then takes its default action. SIGINT is taken over from
-// the DOS-style layer, for which it is the keyboard interrupt: in this program it is Ctrl-Break,
-// whose notice the screen layer looks at after each key and each write, and then ends the run by
-// halt_program with status 255 (no report).
+// puts the terminal's settings back and then takes its default action. SIGINT stays installed by
+// the DOS-style layer's plumbing, for which it is the keyboard interrupt; the plumbing hands its
+// notices over (hand_interrupt_events_to): in this program it is Ctrl-Break, whose notice the
+// screen layer looks at after each key and each write, and then ends the run by halt_program
+// with status 255 (no report). The fatal signals' handlers run on the plumbing's fault stack.
 void install_handlers();
 
 // Records the terminal's settings, as open_terminal read them, and sets the mode of the run: keys
