@@ -1,4 +1,4 @@
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
 
 #include <sstream>
 
@@ -6,11 +6,6 @@
 #include "tests/harness/run_program.h"
 
 namespace binary {
-
-const std::vector<std::string>& all_programs() {
-    static const std::vector<std::string> names = harness::program_names();
-    return names;
-}
 
 std::string dynamic_build_path(const std::string& program) {
     return std::string(DAYSTEP_BUILD_BIN_DIR) + "/" + program;
@@ -20,7 +15,7 @@ bool programs_under_test_have_no_c_library() {
     auto ends_with = [](const std::string& line, const std::string& end) {
         return line.size() > end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
     };
-    for (const std::string& program : all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         bool own_start = false;
         for (const std::string& line : tool_output({"nm"}, harness::program_path(program))) {
             if (ends_with(line, " __libc_start_main")) return false;

@@ -1,4 +1,6 @@
-// The programs that the binary tests look at, and what the tests need to know of their builds.
+// What the binary and stress tests need to know of the built programs: this test build's own
+// dynamically linked copy, whether the programs under test have no C library, and what binutils
+// say of a binary.
 #pragma once
 
 #include <string>
@@ -7,9 +9,6 @@
 #include "tests/harness/requirement.h"
 
 namespace binary {
-
-// The names of the six programs of a Linux build.
-const std::vector<std::string>& all_programs();
 
 // The program as this test build links it: dynamically, against glibc.
 std::string dynamic_build_path(const std::string& program);

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
