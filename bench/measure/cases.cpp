@@ -42,7 +42,8 @@ const char* output_name(output_target output) {
 }
 
 // Columns, tab-separated: program, line ("-" for no input), output (pipe, null or terminal),
-// time target (a multiple of the floor, or "-"), instruction target (or "-"), what the row shows.
+// time target (a multiple of the floor, or "-"), time target against the limit (a multiple of the
+// limit, or "-"), instruction target (or "-"), what the row shows.
 std::vector<bench_case> load_cases(const std::string& path) {
     std::ifstream file(path);
     if (!file) throw std::runtime_error("cannot read " + path);
@@ -51,15 +52,16 @@ std::vector<bench_case> load_cases(const std::string& path) {
     while (std::getline(file, text)) {
         if (text.empty() || text[0] == '#') continue;
         std::vector<std::string> column = pieces(std::stringstream(text), '\t');
-        if (column.size() != 6) throw std::runtime_error("not six columns: " + text);
+        if (column.size() != 7) throw std::runtime_error("not seven columns: " + text);
         bench_case row;
         row.program = column[0];
         row.has_input = column[1] != "-";
         if (row.has_input) row.line = column[1];
         row.output = parse_output(column[2]);
         if (column[3] != "-") row.time_target = strtod(column[3].c_str(), nullptr);
-        if (column[4] != "-") row.instruction_target = strtol(column[4].c_str(), nullptr, 10);
-        row.work = column[5];
+        if (column[4] != "-") row.limit_target = strtod(column[4].c_str(), nullptr);
+        if (column[5] != "-") row.instruction_target = strtol(column[5].c_str(), nullptr, 10);
+        row.work = column[6];
         cases.push_back(row);
     }
     return cases;

@@ -19,6 +19,7 @@ struct bench_case {
     bool has_input = true;
     output_target output = output_target::pipe;
     double time_target = 0;       // the most time per run as a multiple of the floor's; 0: none
+    double limit_target = 0;      // the most time per run as a multiple of its limit's; 0: none
     long instruction_target = 0;  // the most user-space instructions; 0: none
     std::string work;             // what the row shows
 

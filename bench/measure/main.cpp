@@ -1,9 +1,11 @@
-// The benchmark driver: measures every row of the cases file whose program is built, against the
-// floor, and writes the Markdown table to standard output and to <out>/results.md, leaving each
-// row's callgrind profile in <out>/callgrind/.
+// The benchmark driver: measures every row of the cases file whose program is built, against its
+// limit (<references>/limits/<program>) and the floor, and writes the Markdown table to standard
+// output and to <out>/results.md, leaving each row's callgrind profile in <out>/callgrind/.
 //
-// measure --programs DIR --dynamic DIR --references DIR --cases FILE --reasons FILE --out DIR
-//         --pairs N --libc NAME [--only PROGRAM]
+// measure --programs DIR --dynamic DIR --references DIR --cases FILE --reasons FILE --sizes FILE
+//         --installed DIR --processors "NAME ..." --out DIR --pairs N --libc NAME [--only PROGRAM]
+//
+// --installed holds each processor's programs as its download holds them, in <processor>/bin/.
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -12,9 +14,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "bench/measure/cases.h"
+#include "bench/measure/pieces.h"
 #include "bench/measure/side_by_side.h"
 #include "bench/measure/table.h"
 #include "bench/measure/tools.h"
@@ -25,7 +29,8 @@ namespace {
 using namespace bench;
 
 struct settings {
-    std::string programs, dynamic, references, cases, reasons, out, libc;
+    std::string programs, dynamic, references, cases, reasons, sizes, installed, processors, out,
+        libc;
     std::string only;  // when given, the rows of this program alone
     int pairs = 3000;
 };
@@ -37,6 +42,9 @@ settings parse_arguments(int argc, char** argv) {
                                                  {"--references", &given.references},
                                                  {"--cases", &given.cases},
                                                  {"--reasons", &given.reasons},
+                                                 {"--sizes", &given.sizes},
+                                                 {"--installed", &given.installed},
+                                                 {"--processors", &given.processors},
                                                  {"--out", &given.out},
                                                  {"--libc", &given.libc},
                                                  {"--only", &given.only}};
@@ -52,25 +60,57 @@ settings parse_arguments(int argc, char** argv) {
     return given;
 }
 
+// The tab-separated columns of each line of a list, less its comments.
+std::vector<std::vector<std::string>> load_columns(const std::string& path) {
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#') lines.push_back(pieces(std::stringstream(line), '\t'));
+    return lines;
+}
+
 // Call kind, a tab, the reason a run makes it.
 std::map<std::string, std::string> load_reasons(const std::string& path) {
     std::map<std::string, std::string> reasons;
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        reasons[line.substr(0, tab)] = line.substr(tab + 1);
-    }
+    for (const std::vector<std::string>& column : load_columns(path))
+        if (column.size() == 2) reasons[column[0]] = column[1];
     return reasons;
+}
+
+// -1 for a file that is not there.
+long file_size(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : -1;
+}
+
+// Each processor's installed programs, in the order given, with the targets of the sizes file
+// (processor, program, bytes before, the most share).
+std::vector<processor_sizes> load_sizes(const settings& given,
+                                        const std::vector<std::string>& programs) {
+    std::vector<processor_sizes> sizes;
+    for (const std::string& processor : pieces(std::stringstream(given.processors), ' ')) {
+        processor_sizes found{processor, {}};
+        for (const std::string& program : programs)
+            found.programs[program].bytes =
+                file_size(given.installed + "/" + processor + "/bin/" + program);
+        sizes.push_back(found);
+    }
+    for (const std::vector<std::string>& column : load_columns(given.sizes)) {
+        if (column.size() != 4) continue;
+        for (processor_sizes& found : sizes) {
+            auto program = found.programs.find(column[1]);
+            if (found.processor != column[0] || program == found.programs.end()) continue;
+            program->second.bytes_before = std::stol(column[2]);
+            program->second.most_share = std::stod(column[3]);
+        }
+    }
+    return sizes;
 }
 
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-long file_size(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
-}
 
 std::string machine_description() {
     std::string processor;
@@ -100,21 +140,30 @@ struct tools_found {
     std::string strace = find_tool("strace");
 };
 
+// limit is "" for a row with none.
 row_result measure_row(const bench_case& row, const std::string& program, bool reference,
-                       const settings& given, const tools_found& tools,
+                       const std::string& limit, const settings& given, const tools_found& tools,
                        const std::vector<std::string>& floor_calls) {
     fprintf(stderr, "measuring %s\n", row.id().c_str());
     row_streams streams(row.input_bytes(), row.output);
     row_result result;
     result.row = row;
     result.reference = reference;
-    result.timing = time_side_by_side(streams, program, given.references + "/floor", given.pairs);
+    result.has_limit = !limit.empty();
+    result.timing =
+        time_side_by_side(streams, program, limit, given.references + "/floor", given.pairs);
     result.peak_memory_kb = streams.peak_memory_kb(program);
     result.floor_peak_memory_kb = streams.peak_memory_kb(given.references + "/floor");
     result.instructions = count_instructions(streams, tools.valgrind, program,
                                              given.out + "/callgrind/" + row.id() + ".out");
     result.calls = trace_calls(streams, tools.strace, program, given.out + "/strace.log");
     result.beyond = beyond_the_floor(result.calls, floor_calls);
+    if (result.has_limit) {
+        result.limit_calls = trace_calls(streams, tools.strace, limit, given.out + "/strace.log");
+        result.limit_instructions =
+            count_instructions(streams, tools.valgrind, limit,
+                               given.out + "/callgrind/" + row.id() + "-limit.out");
+    }
     result.size_bytes = file_size(program);
     result.cxx_symbols = cxx_runtime_symbols_in(program);
     if (!reference) {
@@ -153,15 +202,19 @@ int run(int argc, char** argv) {
         if (!given.only.empty() && row.program != given.only) continue;
         const std::string reference = given.references + "/" + row.program;
         const std::string program = given.programs + "/" + row.program;
+        const std::string limit = given.references + "/limits/" + row.program;
         if (executable(reference)) {
-            rows.push_back(measure_row(row, reference, true, given, tools, floor_calls));
+            rows.push_back(measure_row(row, reference, true, "", given, tools, floor_calls));
         } else if (executable(program)) {
-            rows.push_back(measure_row(row, program, false, given, tools, floor_calls));
+            rows.push_back(measure_row(row, program, false, executable(limit) ? limit : "", given,
+                                       tools, floor_calls));
         } else if (std::find(context.not_built.begin(), context.not_built.end(), row.program) ==
                    context.not_built.end()) {
             context.not_built.push_back(row.program);
         }
     }
+
+    context.sizes = load_sizes(given, programs_measured(rows));
 
     const std::string table = render_table(rows, context);
     std::ofstream(given.out + "/results.md") << table;

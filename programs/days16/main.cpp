@@ -29,16 +29,21 @@ void dos::main_body() {
 
     // A pass per entry: the successor of an entry that is neither 0 nor 1 goes into the next
     // entry, until the entry is 0 or 1 (whose day counts too) or the table ends at entry 30000.
-    DAY = 1;
-    while (DAY != 30000 && VALUES[DAY] != 0 && VALUES[DAY] != 1) {
-        if (VALUES[DAY] % 2 == 0) {
-            VALUES[DAY + 1] = static_cast<int16_t>(VALUES[DAY] >> 1);  // exact: it is even
+    // The passes count in a local, given to DAY when they end: DAY is a 16-bit global like the
+    // entries, so a store to an entry might be a store to DAY, and a count kept in DAY itself
+    // would be stored on every pass.
+    int32_t day = 1;
+    while (day != 30000 && VALUES[day] != 0 && VALUES[day] != 1) {
+        const int16_t value = VALUES[day];
+        if (value % 2 == 0) {
+            VALUES[day + 1] = static_cast<int16_t>(value >> 1);  // exact: it is even
         } else {
-            VALUES[DAY + 1] = static_cast<int16_t>(3 * VALUES[DAY] + 1);  // kept to 16 bits
+            VALUES[day + 1] = static_cast<int16_t>(3 * value + 1);  // kept to 16 bits
         }
-        ++DAY;
+        ++day;
     }
-    if (VALUES[DAY] == 0 || VALUES[DAY] == 1) ++DAY;
+    if (VALUES[day] == 0 || VALUES[day] == 1) ++day;
+    DAY = static_cast<int16_t>(day);  // at most 30001
 
     write_number(output, DAY, 0);
     end_write_line(output);

@@ -50,14 +50,17 @@ TEST(zembra_faults, each_fault_is_its_error_with_the_four_line_report_at_the_fau
 // page, which leaves no room on it for a handler (the report comes from the fault stack), and an
 // instruction that the processor does not define (on 32-bit ARM an undefined instruction as the
 // division trap is, told from it by the instruction itself). Each is its error with the four-line
-// report, the same from run to run.
+// report. The undefined instruction's place is the same from run to run; a stack overflow's is
+// whichever instruction of the descent first touches the guard page, which moves with where the
+// system starts the stack, so only its caller line is.
 TEST(zembra_faults, a_stack_overflow_and_an_undefined_instruction_are_their_errors) {
     const struct {
         const char* fixture;
         int error;
+        bool same_place;  // from run to run
     } table[] = {
-        {"win32_stack_overflow", 202},
-        {"win32_illegal_instruction", 216},
+        {"win32_stack_overflow", 202, false},
+        {"win32_illegal_instruction", 216, true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.fixture);
@@ -69,7 +72,11 @@ TEST(zembra_faults, a_stack_overflow_and_an_undefined_instruction_are_their_erro
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.status, row.error);
         EXPECT_EQ(win32_report::reported_error(result.out), row.error) << harness::escaped(result.out);
-        EXPECT_EQ(again.out, result.out);
+        const win32_report::report first = win32_report::whole_report(result.out);
+        const win32_report::report second = win32_report::whole_report(again.out);
+        EXPECT_EQ(second.error, first.error);
+        EXPECT_EQ(second.caller, first.caller);
+        if (row.same_place) EXPECT_EQ(second.place, first.place);
         EXPECT_EQ(result.err, "");
     }
 }
