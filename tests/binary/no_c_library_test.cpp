@@ -9,7 +9,8 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::vector<std::string> words_of(const std::string& line) {
 TEST(no_c_library, each_release_program_is_static_with_no_writable_code) {
     REQUIRE_TOOL("readelf");
     REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
-    for (const std::string& program : binary::all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         SCOPED_TRACE(program);
         int loads = 0;
         for (const std::string& line :
@@ -72,7 +73,7 @@ const std::regex allowed_symbol(
 TEST(no_c_library, each_release_program_holds_only_its_own_code_nolibc_and_the_compilers) {
     REQUIRE_TOOL("nm");
     REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
-    for (const std::string& program : binary::all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         SCOPED_TRACE(program);
         std::vector<std::string> lines = binary::tool_output({"nm"}, harness::program_path(program));
         EXPECT_FALSE(lines.empty()) << "no symbols to look at";

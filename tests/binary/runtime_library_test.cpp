@@ -3,7 +3,8 @@
 // the standard library, operator new and delete).
 #include <gtest/gtest.h>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/tool_reports.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
     REQUIRE_TOOL("readelf");
-    for (const std::string& program : binary::all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         SCOPED_TRACE(program);
         std::vector<std::string> needed = harness::needed_libraries(
             binary::tool_output({"readelf", "-d"}, binary::dynamic_build_path(program)));
@@ -29,7 +30,7 @@ TEST(runtime_library, the_dynamic_build_needs_no_cxx_library) {
 TEST(runtime_library, the_release_programs_hold_none_of_its_symbols) {
     REQUIRE_TOOL("nm");
     REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
-    for (const std::string& program : binary::all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         SCOPED_TRACE(program);
         std::vector<std::string> symbols = binary::tool_output({"nm"}, harness::program_path(program));
         EXPECT_FALSE(symbols.empty()) << "no symbols to look at";

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr off_t size_limit = 64 * 1024;
 
 TEST(size, each_release_program_is_under_64_kb) {
     REQUIRE_PROGRAMS_WITH_NO_C_LIBRARY();
-    for (const std::string& program : binary::all_programs()) {
+    for (const std::string& program : harness::program_names()) {
         SCOPED_TRACE(program);
         struct stat status;
         ASSERT_EQ(stat(harness::program_path(program).c_str(), &status), 0) << "not built";

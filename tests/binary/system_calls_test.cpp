@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
 #include "tests/harness/call_key.h"
 #include "tests/harness/syscalls.h"
 

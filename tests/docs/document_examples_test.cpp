@@ -18,16 +18,16 @@
 #include <stdexcept>
 
 #include "tests/docs/document_text.h"
+#include "tests/harness/command.h"
+#include "tests/harness/manual_page.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/manual_page.h"
-#include "tests/install/programs.h"
-#include "tests/ntable/tmux_pane.h"
+#include "tests/harness/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::quoted;
+using harness::quoted;
 using docs_tests::joined;
 using docs_tests::says_places_vary;
 using docs_tests::with_places_as_forms;
@@ -95,7 +95,7 @@ std::string page_text(const std::string& line, const std::string& where) {
 }
 
 std::vector<block> page_examples(const std::string& name) {
-    const std::vector<std::string> body = install_tests::section(install_tests::page_lines(name), "EXAMPLES");
+    const std::vector<std::string> body = harness::section(harness::page_lines(name), "EXAMPLES");
     const bool places_vary = says_places_vary(body);
     const std::string where = "man/man1/" + name + ".1 EXAMPLES";
     std::vector<block> blocks;
@@ -121,7 +121,7 @@ bool runs(const std::string& command, const std::string& program) {
 }
 
 bool runs_a_program(const std::string& command) {
-    for (const auto& program : install_tests::programs)
+    for (const auto& program : harness::all_programs())
         if (runs(command, program.name)) return true;
     return false;
 }
@@ -131,7 +131,7 @@ bool runs_a_program(const std::string& command) {
 class program_folder {
 public:
     program_folder() {
-        for (const auto& program : install_tests::programs) {
+        for (const auto& program : harness::all_programs()) {
             const std::string path = folder_.path() + "/" + program.name;
             const std::string target = harness::program_path(program.name);
             if (!harness::emulated()) {
@@ -146,7 +146,7 @@ public:
     const std::string& path() const { return folder_.path(); }
 
 private:
-    install_tests::scratch_folder folder_;
+    harness::scratch_folder folder_;
 };
 
 // The command line as sh runs it: in the folder, with the programs first on the PATH.
@@ -164,7 +164,7 @@ void expect_output(const example& run, std::string actual) {
 }
 
 void run_through_pipes(const example& run, const std::string& folder, const std::string& programs) {
-    auto result = install_tests::run_command({"sh", "-c", script(run, folder, programs)});
+    auto result = harness::run_command({"sh", "-c", script(run, folder, programs)});
     EXPECT_EQ(result.status, 0);
     std::string output = std::regex_replace(result.output, std::regex("\r\n"), "\n");
     expect_output(run, output);
@@ -175,11 +175,11 @@ constexpr int screen_rows = 25;
 
 void run_on_a_terminal(const example& run, const std::string& folder, const std::string& programs) {
     REQUIRE_TOOL("tmux");
-    install_tests::scratch_folder scripts;
+    harness::scratch_folder scripts;
     const std::string job = scripts.path() + "/example.sh";
     std::ofstream(job) << "#!/bin/sh\n" << script(run, folder, programs);
     chmod(job.c_str(), 0755);
-    ntable_tests::tmux_pane pane(screen_columns, screen_rows, job, {}, ntable_tests::tmux_pane::runs_on::this_machine);
+    harness::tmux_pane pane(screen_columns, screen_rows, job, {}, harness::tmux_pane::runs_on::this_machine);
     ASSERT_TRUE(pane.wait_for_prompt()) << joined(pane.screen());
     pane.type(run.output[0].substr(2));
     pane.press({"Enter"});
@@ -197,7 +197,7 @@ void run_examples(const std::vector<block>& blocks) {
         bool runs_one = false;
         for (const auto& run : examples) runs_one = runs_one || runs_a_program(run.command);
         EXPECT_TRUE(runs_one) << "a block of examples that runs none of the programs";
-        install_tests::scratch_folder folder;
+        harness::scratch_folder folder;
         for (const auto& run : examples) {
             SCOPED_TRACE(run.where + ": $ " + run.command);
             if (runs(run.command, "ntable") && !run.output.empty() && run.output[0].rfind("N=", 0) == 0)
@@ -211,7 +211,7 @@ void run_examples(const std::vector<block>& blocks) {
 TEST(document_examples, of_the_readme_give_what_it_shows) { run_examples(readme_examples()); }
 
 TEST(document_examples, of_each_manual_page_give_what_it_shows) {
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         run_examples(page_examples(program.name));
     }

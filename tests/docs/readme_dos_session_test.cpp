@@ -12,17 +12,15 @@
 #include <regex>
 
 #include "tests/docs/document_text.h"
+#include "tests/harness/command.h"
+#include "tests/harness/dos_build.h"
 #include "tests/harness/dosbox_session.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
-const std::vector<std::string> dos_programs = {"DAYS32.EXE", "DAYS16.EXE", "NTABLE.EXE", "FILL300.EXE",
-                                               "REALSTEP.EXE"};
 
 struct command_line {
     std::string command;
@@ -42,12 +40,12 @@ std::string file_text(const fs::path& path) {
 
 TEST(readme_dos_session, shows_what_its_batch_file_and_programs_give) {
     REQUIRE_TOOL("dosbox");
-    for (const auto& program : dos_programs) REQUIRE_TOOL(dos_bin + program);
+    for (const auto& name : harness::dos_names()) REQUIRE_TOOL(harness::dos_program(name));
     const std::vector<std::string> readme = docs_tests::readme_lines();
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     const fs::path drive_c = fs::path(folder.path()) / "c";
     fs::create_directory(drive_c);
-    for (const auto& program : dos_programs) fs::copy_file(dos_bin + program, drive_c / program);
+    for (const auto& name : harness::dos_names()) fs::copy_file(harness::dos_program(name), drive_c / (name + ".EXE"));
 
     int batch_files = 0;
     const std::regex names_itself("REM ([A-Z0-9]{1,8}\\.BAT):.*");

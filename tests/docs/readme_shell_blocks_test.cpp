@@ -14,15 +14,15 @@
 #include <regex>
 
 #include "tests/docs/document_text.h"
+#include "tests/harness/command.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::quoted;
-using install_tests::run_command;
+using harness::quoted;
+using harness::run_command;
 
 const std::string version = DAYSTEP_VERSION;
 
@@ -44,7 +44,7 @@ void make_downloads(const std::string& folder, const std::string& gnupg_home) {
     const std::string name = "daystep-" + version + "-" + processor() + "-linux";
     std::vector<std::string> pack = {DAYSTEP_SOURCE_DIR "/packaging/pack", "tarball", folder + "/" + name + ".tar.gz",
                                      name, DAYSTEP_SOURCE_DIR};
-    for (const auto& program : install_tests::programs) pack.push_back(harness::program_path(program.name));
+    for (const auto& program : harness::all_programs()) pack.push_back(harness::program_path(program.name));
     auto packed = run_command(pack);
     ASSERT_EQ(packed.status, 0) << packed.output;
     const std::string script =
@@ -68,7 +68,7 @@ std::vector<std::string> files_under(const std::string& folder) {
 
 TEST(readme_shell_blocks, run_in_order_and_leave_the_home_as_it_was) {
     for (const char* tool : {"tar", "gzip", "sha256sum", "gpg", "gpgv", "gpgconf"}) REQUIRE_TOOL(tool);
-    install_tests::scratch_folder scratch;
+    harness::scratch_folder scratch;
     const std::string downloads = scratch.path() + "/downloads";
     const std::string home = scratch.path() + "/home";
     const std::string gnupg_home = scratch.path() + "/gnupg";

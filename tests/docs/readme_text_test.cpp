@@ -5,8 +5,8 @@
 
 #include <fstream>
 
+#include "tests/harness/command.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(readme_text, keeps_every_line_within_79_columns_and_has_no_tab) {
 
 TEST(readme_text, has_only_characters_of_code_page_437) {
     REQUIRE_TOOL("iconv");
-    auto converted = install_tests::run_command({"iconv", "-f", "UTF-8", "-t", "CP437", readme});
+    auto converted = harness::run_command({"iconv", "-f", "UTF-8", "-t", "CP437", readme});
     EXPECT_EQ(converted.status, 0) << "a character that code page 437 lacks";
 }
 

@@ -1,7 +1,7 @@
 // The README's one table of exit statuses ("## Exit statuses"), held to the manual pages' EXIT
 // STATUS sections and to the statuses the tests themselves produce: for each program the table
 // names exactly the statuses (and ranges, such as 150-181) that its page names, and every status
-// that a case table, the table of failing streams or the install tests' list gives a program
+// that a case table, the table of failing streams or the tests' table of programs gives a program
 // lies in one of the table's rows for it.
 //
 // A row of the table is "| status | programs | meaning |"; a row with an empty status goes on
@@ -18,8 +18,8 @@
 #include "tests/docs/document_text.h"
 #include "tests/harness/case_table.h"
 #include "tests/harness/failing_streams.h"
-#include "tests/install/manual_page.h"
-#include "tests/install/programs.h"
+#include "tests/harness/manual_page.h"
+#include "tests/harness/programs.h"
 
 namespace {
 
@@ -40,13 +40,11 @@ std::ostream& operator<<(std::ostream& out, const status_span& span) {
 
 using spans_by_program = std::map<std::string, std::set<status_span>>;
 
-std::set<std::string> all_programs() {
-    std::set<std::string> names;
-    for (const auto& program : install_tests::programs) names.insert(program.name);
-    return names;
-}
+std::set<std::string> names_of(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
 
-const std::set<std::string> readers = {"days32", "days16", "fill300"};
+std::set<std::string> all_programs() { return names_of(harness::program_names()); }
+
+const std::set<std::string> readers = names_of(harness::program_names(harness::dos_reader));
 
 std::string trimmed(const std::string& text) { return std::regex_replace(text, std::regex("^ +| +$"), ""); }
 
@@ -122,7 +120,7 @@ spans_by_program readme_table() {
 // (\- before it for a negative one), two joined by \(en for a range.
 std::set<status_span> page_spans(const std::string& name) {
     std::set<status_span> spans;
-    const auto body = install_tests::section(install_tests::page_lines(name), "EXIT STATUS");
+    const auto body = harness::section(harness::page_lines(name), "EXIT STATUS");
     const std::regex span(R"((\\-)?([0-9]+)(\s*\\\(en\s*([0-9]+))?)");
     for (size_t i = 0; i + 1 < body.size(); ++i) {
         if (body[i] != ".TP") continue;
@@ -145,13 +143,13 @@ TEST(status_table, of_the_readme_gives_each_program_the_statuses_of_its_manual_p
     }
 }
 
-// Every status the tests give each program: the install tests' list, the case table's rows and
+// Every status the tests give each program: the table of programs, the case table's rows and
 // the failing streams' cells of the program's layer on every system.
 std::map<std::string, std::set<int>> tested_statuses() {
     std::map<std::string, std::set<int>> statuses;
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         auto& own = statuses[program.name];
-        own.insert(program.status);
+        own.insert(program.sample.status);
         own.insert(program.statuses.begin(), program.statuses.end());
         if (fs::exists(DAYSTEP_SOURCE_DIR "/tests/" + std::string(program.name) + "/cases.tsv"))
             for (const auto& row : harness::load_cases(program.name)) own.insert(row.status);

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "tests/docs/document_text.h"
-#include "tests/install/manual_page.h"
-#include "tests/install/programs.h"
+#include "tests/harness/manual_page.h"
+#include "tests/harness/programs.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const std::string reports = DAYSTEP_REPORTS_URL;
 
 // A page's .TH line as its words, a quoted one as one word without its quotes.
 std::vector<std::string> title_words(const std::string& name) {
-    const auto lines = install_tests::page_lines(name);
+    const auto lines = harness::page_lines(name);
     std::vector<std::string> words;
     if (lines.empty() || lines[0].rfind(".TH ", 0) != 0) return words;
     const std::regex word(R"re("([^"]*)"|(\S+))re");
@@ -29,7 +29,7 @@ std::vector<std::string> title_words(const std::string& name) {
 }
 
 TEST(versions, each_manual_page_footer_names_the_project_and_its_version) {
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         const auto words = title_words(program.name);
         ASSERT_GE(words.size(), 5u) << "no .TH line with a source";
@@ -94,11 +94,11 @@ std::vector<std::string> page_text(const std::vector<std::string>& lines) {
 }
 
 TEST(addresses, of_each_manual_page_are_the_projects_and_it_says_where_to_report) {
-    for (const auto& program : install_tests::programs) {
-        const auto lines = page_text(install_tests::page_lines(program.name));
+    for (const auto& program : harness::all_programs()) {
+        const auto lines = page_text(harness::page_lines(program.name));
         const std::string where = std::string("man/man1/") + program.name + ".1";
         expect_the_projects_addresses(lines, where);
-        expect_both_addresses(install_tests::section(lines, "REPORTING BUGS"), where + " REPORTING BUGS");
+        expect_both_addresses(harness::section(lines, "REPORTING BUGS"), where + " REPORTING BUGS");
     }
 }
 

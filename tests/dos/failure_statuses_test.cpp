@@ -9,6 +9,7 @@
 
 #include "tests/harness/dos_report.h"
 #include "tests/harness/failing_streams.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
 #include "tests/harness/syscalls.h"
 
@@ -35,7 +36,7 @@ const failure_case cases[] = {
     {"interrupt while waiting on an open pipe", input_kind::open_pipe, "", true, 255, false},
 };
 
-class failure_statuses : public ::testing::TestWithParam<const char*> {};
+class failure_statuses : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(failure_statuses, each_failure_ends_with_its_status) {
     const std::string program = harness::program_path(GetParam());
@@ -102,7 +103,8 @@ TEST_P(failure_statuses, each_failing_stream_ends_with_its_status) {
         dos_report::reported_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(programs, failure_statuses, ::testing::Values("days32", "days16", "fill300"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(programs, failure_statuses,
+                         ::testing::ValuesIn(harness::program_names(harness::dos_reader)),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

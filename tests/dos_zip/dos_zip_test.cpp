@@ -10,16 +10,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/dos_zip/zip_directory.h"
+#include "tests/harness/command.h"
+#include "tests/harness/dos_build.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
+#include "tests/harness/zip_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 
-const std::string dos_build = DAYSTEP_DOS_BUILD;
+using harness::dos_build;
 const std::string source_dir = DAYSTEP_SOURCE_DIR;
 const std::vector<std::string> programs = {"days16", "days32", "fill300", "ntable", "realstep"};
 const std::vector<std::string> names_in_order = {
@@ -47,7 +48,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 // Packs the zip once more into folder, from a copy of the sources whose files are a day older (and
 // whose README is readme, where one is given), with the clock of another time zone and another
 // umask. Its files, unpacked, go in folder/stage.
-install_tests::command_result pack_from_a_copy(const std::string& folder, const std::string* readme = nullptr) {
+harness::command_result pack_from_a_copy(const std::string& folder, const std::string* readme = nullptr) {
     const fs::path sources = folder + "/sources";
     fs::create_directories(sources / "man/man1");
     fs::create_directories(sources / "packaging/debian");
@@ -84,17 +85,17 @@ protected:
         REQUIRE_TOOL("groff");
         ASSERT_TRUE(fs::is_regular_file(DAYSTEP_DOS_ZIP)) << DAYSTEP_DOS_ZIP << ": run the dos preset first";
         zip = contents(DAYSTEP_DOS_ZIP);
-        entries = dos_zip::read_directory(zip);
+        entries = zip_directory::read_directory(zip);
     }
 
-    const dos_zip::entry* find(const std::string& name) const {
+    const zip_directory::entry* find(const std::string& name) const {
         for (const auto& entry : entries)
             if (entry.name == name) return &entry;
         return nullptr;
     }
 
     std::string zip;
-    std::vector<dos_zip::entry> entries;
+    std::vector<zip_directory::entry> entries;
 };
 
 TEST_F(the_dos_zip, holds_each_file_under_its_8_3_name_in_sorted_order_with_one_fixed_time) {
@@ -118,23 +119,23 @@ TEST_F(the_dos_zip, holds_the_programs_as_built) {
         ASSERT_NE(entry, nullptr);
         const std::string built = contents(dos_build + "/bin/" + name);
         EXPECT_EQ(entry->size, built.size());
-        EXPECT_EQ(entry->crc32, dos_zip::crc32_of(built));
+        EXPECT_EQ(entry->crc32, zip_directory::crc32_of(built));
     }
 }
 
 TEST_F(the_dos_zip, packed_again_from_other_file_times_in_another_zone_gives_the_same_bytes) {
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     EXPECT_TRUE(pack_again(folder.path()) == zip) << "the zips differ";
 }
 
 TEST_F(the_dos_zip, texts_are_code_page_437_with_cr_lf_and_no_overstrike) {
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     ASSERT_TRUE(pack_again(folder.path()) == zip);
     for (const auto& entry : entries) {
         if (entry.name.ends_with(".EXE")) continue;
         SCOPED_TRACE(entry.name);
         const std::string text = contents(folder.path() + "/stage/" + entry.name);
-        EXPECT_EQ(entry.crc32, dos_zip::crc32_of(text)) << "the staged file is not the zipped one";
+        EXPECT_EQ(entry.crc32, zip_directory::crc32_of(text)) << "the staged file is not the zipped one";
         ASSERT_FALSE(text.empty());
         EXPECT_TRUE(text.ends_with("\r\n"));
         for (size_t at = 0, line_start = 0; at < text.size(); ++at) {
@@ -181,7 +182,7 @@ TEST_F(the_dos_zip, refuses_a_text_with_a_line_over_79_columns) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.line);
-        install_tests::scratch_folder folder;
+        harness::scratch_folder folder;
         const std::string readme = std::string("# daystep\n\n") + r.line + "\n";
         auto packed = pack_from_a_copy(folder.path(), &readme);
         if (r.accepted) {
@@ -199,7 +200,7 @@ TEST_F(the_dos_zip, refuses_a_text_with_a_line_over_79_columns) {
 // tree, in a folder of its own.)
 TEST_F(the_dos_zip, is_made_again_by_the_build_after_a_new_changelog_entry) {
     REQUIRE_TOOL("tar");
-    install_tests::scratch_folder scratch;
+    harness::scratch_folder scratch;
     const std::string tree = scratch.path() + "/tree";
     fs::create_directories(tree);
     auto copied = run_command({"sh", "-c", "tar -C \"$0\" --exclude=./build --exclude=./.git -cf - . | tar -C \"$1\" -xf -",
@@ -222,7 +223,7 @@ TEST_F(the_dos_zip, is_made_again_by_the_build_after_a_new_changelog_entry) {
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.output;
     const std::string after = contents(zip);
     ASSERT_FALSE(after == before) << "the zip was not made again";
-    for (const auto& e : dos_zip::read_directory(after)) {
+    for (const auto& e : zip_directory::read_directory(after)) {
         EXPECT_EQ(e.dos_date, fixed_date + 1) << e.name << ": not the new entry's day";
         EXPECT_EQ(e.dos_time, fixed_time) << e.name;
     }

@@ -1,4 +1,4 @@
-// DOS programs run under DOSBox by the DOS test runner (tests/dosbox/runner): many cases in one
+// DOS programs run under DOSBox by the DOS test runner (tests/harness/dos_runner): many cases in one
 // DOSBox session, since each start of DOSBox costs most of a second. The cases' input files, the
 // keys to type and the case list are written into a folder that DOSBox mounts as drive C; DOSBox
 // runs once, headless; the runner's results are read back.

@@ -5,8 +5,8 @@
 // Adding a case is one row; adding a system is one column (a by_layer field) and one way of
 // running the rows, beside that system's other tests: on Linux (also under qemu)
 // tests/zembra/zembra_test.cpp and tests/dos/failure_statuses_test.cpp, under Wine
-// tests/wine/zembra_wine_test.cpp and tests/wine/dos_wine_test.cpp, under DOSBox
-// tests/dosbox/dosbox_test.cpp.
+// tests/zembra/zembra_wine_test.cpp and tests/dos/dos_wine_test.cpp, under DOSBox
+// tests/dos/dosbox_test.cpp.
 #pragma once
 
 #include <functional>

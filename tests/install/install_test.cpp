@@ -8,31 +8,28 @@
 #include <set>
 #include <sstream>
 
+#include "tests/harness/command.h"
+#include "tests/harness/case_table.h"
+#include "tests/harness/lintian.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/lintian.h"
-#include "tests/install/programs.h"
 
 namespace {
 
-using install_tests::programs;
-using install_tests::run_command;
+using harness::run_command;
 namespace fs = std::filesystem;
 
 // The build whose programs are under test: the folder above their bin/.
 const std::string release_build = fs::path(harness::programs_folder()).parent_path();
 
-// Runs each program from its place under root/bin on its one input.
+// Runs each program from its place under root/bin on its sample input.
 void expect_programs_run(const std::string& bin) {
-    for (const auto& program : programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         harness::run_options options;
-        options.stdin_bytes = program.input;
-        auto result = harness::run(bin + "/" + program.name, options);
-        EXPECT_EQ(result.status, program.status);
-        EXPECT_TRUE(std::regex_match(result.out, std::regex(program.output)))
-            << harness::escaped(result.out);
-        EXPECT_EQ(result.err, "");
+        options.stdin_bytes = program.sample.input;
+        harness::expect_row(program.sample, harness::run(bin + "/" + program.name, options),
+                            program.reported_error);
     }
 }
 
@@ -44,7 +41,7 @@ std::set<std::string> names_in(const std::string& folder) {
 
 std::set<std::string> program_names() {
     std::set<std::string> names;
-    for (const auto& program : programs) names.insert(program.name);
+    for (const auto& name : harness::program_names()) names.insert(name);
     return names;
 }
 
@@ -54,7 +51,7 @@ protected:
         auto install = run_command({"cmake", "--install", release_build, "--prefix", prefix.path(), "--strip"});
         ASSERT_EQ(install.status, 0) << install.output;
     }
-    install_tests::scratch_folder prefix;
+    harness::scratch_folder prefix;
 };
 
 TEST_F(installed_to_a_prefix, holds_each_built_program_its_page_and_the_documents) {
@@ -101,7 +98,7 @@ protected:
         return run_command(words).output;
     }
 
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     std::string package;
 };
 
@@ -180,7 +177,7 @@ TEST_F(debian_package, has_folders_that_all_may_enter_and_the_release_time) {
 
 TEST_F(debian_package, programs_run_once_unpacked) {
     REQUIRE_TOOL("dpkg-deb");
-    install_tests::scratch_folder unpacked;
+    harness::scratch_folder unpacked;
     auto extract = run_command({"dpkg-deb", "--extract", package, unpacked.path()});
     ASSERT_EQ(extract.status, 0) << extract.output;
     expect_programs_run(unpacked.path() + "/usr/bin");
@@ -188,7 +185,7 @@ TEST_F(debian_package, programs_run_once_unpacked) {
 
 TEST_F(debian_package, lintian_finds_nothing_beyond_the_overridden_static_tag) {
     REQUIRE_TOOL("lintian");
-    const auto found = install_tests::lintian_findings_of(package);
+    const auto found = harness::lintian_findings_of(package);
     EXPECT_EQ(found.unexpected, "") << found.output;
     EXPECT_EQ(found.overridden, static_cast<int>(program_names().size())) << found.output;
 }

@@ -10,17 +10,16 @@
 #include <set>
 #include <sstream>
 
+#include "tests/harness/command.h"
+#include "tests/harness/manual_page.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
-#include "tests/install/manual_page.h"
-#include "tests/install/programs.h"
 
 namespace {
 
-using install_tests::page_lines;
-using install_tests::page_path;
-using install_tests::programs;
-using install_tests::section;
+using harness::page_lines;
+using harness::page_path;
+using harness::section;
 namespace fs = std::filesystem;
 
 // The statuses a page's EXIT STATUS section names: every number in the tag line after a .TP.
@@ -66,17 +65,17 @@ std::set<int> case_table_statuses(const std::string& name) {
 
 TEST(manual_pages, render_without_a_warning) {
     REQUIRE_TOOL("groff");
-    for (const auto& program : programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         ASSERT_TRUE(fs::is_regular_file(page_path(program.name)));
-        auto rendered = install_tests::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page_path(program.name)});
+        auto rendered = harness::run_command({"groff", "-man", "-Tutf8", "-ww", "-z", page_path(program.name)});
         EXPECT_EQ(rendered.status, 0);
         EXPECT_EQ(rendered.output, "");
     }
 }
 
 TEST(manual_pages, name_every_exit_status_the_tests_produce) {
-    for (const auto& program : programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         std::set<int> expected(program.statuses.begin(), program.statuses.end());
         expected.merge(case_table_statuses(program.name));
@@ -86,7 +85,7 @@ TEST(manual_pages, name_every_exit_status_the_tests_produce) {
 }
 
 TEST(manual_pages, point_to_the_other_five) {
-    for (const auto& program : programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         std::set<std::string> referred;
         const std::regex reference("^\\.BR ([a-z0-9]+) \\(1\\),?$");
@@ -95,8 +94,8 @@ TEST(manual_pages, point_to_the_other_five) {
             if (std::regex_match(line, match, reference)) referred.insert(match[1]);
         }
         std::set<std::string> others;
-        for (const auto& other : programs)
-            if (std::string(other.name) != program.name) others.insert(other.name);
+        for (const auto& other : harness::program_names())
+            if (other != program.name) others.insert(other);
         EXPECT_EQ(referred, others);
     }
 }
@@ -120,12 +119,13 @@ std::vector<std::string> named_as(std::vector<std::string> lines, const std::str
 // on Windows and on DOS, as far as their pages go: their WINDOWS and DOS sections say the same,
 // but for each program's own name.
 TEST(manual_pages, windows_and_dos_sections_of_the_dos_style_readers_agree_but_for_the_name) {
-    const std::string first = "days32";
+    const std::vector<std::string> readers = harness::program_names(harness::dos_reader);
+    const std::string& first = readers.front();
     for (const char* heading : {"WINDOWS", "DOS"}) {
         SCOPED_TRACE(heading);
         const auto expected = section(page_lines(first), heading);
         ASSERT_GT(expected.size(), 10u);
-        for (const char* other : {"days16", "fill300"}) {
+        for (const std::string& other : std::vector(readers.begin() + 1, readers.end())) {
             SCOPED_TRACE(other);
             const auto lines = named_as(section(page_lines(other), heading), other, first);
             ASSERT_EQ(lines.size(), expected.size());

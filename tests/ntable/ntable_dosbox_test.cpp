@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/dos_build.h"
 #include "tests/harness/dosbox_session.h"
 #include "tests/harness/run_program.h"
 #include "tests/ntable/screen_table.h"
@@ -28,9 +29,9 @@ using harness::dosbox::dos_case;
 using harness::dosbox::dos_result;
 using harness::dosbox::input_from;
 
-const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
-const std::string ntable = dos_bin + "NTABLE.EXE";
-const std::string dos_fixtures = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/";
+using harness::dos_fixtures;
+
+const std::string ntable = harness::dos_program("NTABLE");
 
 #define REQUIRE_DOSBOX()                                                                    \
     do {                                                                                    \
@@ -138,7 +139,7 @@ std::vector<screen_result> run_screens(const std::vector<screen_run>& runs) {
         if (run.page != 0) cases.push_back(tool_case("SCRDUMP.EXE"));
     }
     harness::dosbox::session_options options;
-    options.runner = dos_fixtures + "RUNNER.EXE";
+    options.runner = harness::dos_runner;
     const auto results = harness::dosbox::run_cases(cases, options);
     std::vector<screen_result> screens;
     size_t at = 0;

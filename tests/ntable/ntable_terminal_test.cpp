@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "tests/harness/run_program.h"
+#include "tests/harness/tmux_pane.h"
 #include "tests/ntable/cp437_glyphs.h"
 #include "tests/ntable/screen_table.h"
-#include "tests/ntable/tmux_pane.h"
 
 namespace {
 
-using ntable_tests::cell;
-using ntable_tests::job_streams;
-using ntable_tests::tmux_pane;
+using harness::cell;
+using harness::job_streams;
+using harness::tmux_pane;
 
 const std::string ntable = harness::program_path("ntable");
 
@@ -40,7 +40,7 @@ std::string shown(const std::vector<std::string>& rows) {
 
 struct typed_case {
     const char* name;
-    std::vector<std::string> keys;  // as ntable_tests::play takes them
+    std::vector<std::string> keys;  // as harness::play takes them
     std::vector<std::string> screen;  // the top rows; every row below is blank
     cell cursor;
 };
@@ -52,7 +52,7 @@ void check_typed_runs(const std::vector<typed_case>& table) {
         SCOPED_TRACE(row.name);
         tmux_pane pane(80, 25, ntable);
         ASSERT_TRUE(pane.wait_for_prompt()) << shown(pane.screen());
-        ntable_tests::play(pane, row.keys);
+        harness::play(pane, row.keys);
         EXPECT_EQ(pane.wait_for_exit(), 0);
         EXPECT_EQ(shown(pane.screen()), shown(whole_screen(row.screen, 25)));
         EXPECT_EQ(pane.cursor(), row.cursor);
@@ -84,7 +84,7 @@ TEST(ntable_terminal, the_screens_of_the_shared_table) {
         SCOPED_TRACE(row.name);
         tmux_pane pane(80, 25, ntable);
         ASSERT_TRUE(pane.wait_for_prompt()) << shown(pane.screen());
-        ntable_tests::play(pane, tmux_script(row.keys));
+        harness::play(pane, tmux_script(row.keys));
         EXPECT_EQ(pane.wait_for_exit(), row.status);
         std::vector<std::string> screen = pane.screen();
         std::vector<std::string> expected = whole_screen(row.rows, 25);
@@ -124,7 +124,7 @@ TEST(ntable_terminal, sigint_from_another_process_is_ctrl_break) {
     REQUIRE_TOOL("tmux");
     tmux_pane pane(80, 25, ntable);
     ASSERT_TRUE(pane.wait_for_prompt());
-    ntable_tests::play(pane, {"12", "=1,5"});
+    harness::play(pane, {"12", "=1,5"});
     kill(pane.program_pid(), SIGINT);
     EXPECT_EQ(pane.wait_for_exit(), 255);
     EXPECT_EQ(shown(pane.screen()), shown(whole_screen({"N=12^C"}, 25)));
@@ -163,7 +163,7 @@ TEST(ntable_terminal, redirected_standard_streams_are_not_used) {
         {
             tmux_pane pane(80, 25, ntable, streams);
             ASSERT_TRUE(pane.wait_for_prompt());
-            ntable_tests::play(pane, {"3", "@Enter"});
+            harness::play(pane, {"3", "@Enter"});
             EXPECT_EQ(pane.wait_for_exit(), 0);
             EXPECT_EQ(shown(pane.screen()), shown(whole_screen({"N=3", "2"}, 25)));
         }
@@ -188,7 +188,7 @@ void check_window_runs(const window_case (&table)[count]) {
         SCOPED_TRACE(row.name);
         tmux_pane pane(row.columns, row.rows, ntable);
         ASSERT_TRUE(pane.wait_for_prompt());
-        ntable_tests::play(pane, row.keys);
+        harness::play(pane, row.keys);
         EXPECT_EQ(pane.wait_for_exit(), 0);
         EXPECT_EQ(shown(pane.screen()), shown(whole_screen(row.screen, row.rows)));
         EXPECT_EQ(pane.cursor(), row.cursor);
@@ -251,9 +251,9 @@ TEST(ntable_terminal, a_change_of_size_while_waiting_moves_the_edge) {
         SCOPED_TRACE(row.name);
         tmux_pane pane(row.columns, row.rows, ntable);
         ASSERT_TRUE(pane.wait_for_prompt());
-        ntable_tests::play(pane, row.before);
+        harness::play(pane, row.before);
         ASSERT_TRUE(pane.resize(row.new_columns, row.new_rows));
-        ntable_tests::play(pane, row.after);
+        harness::play(pane, row.after);
         EXPECT_EQ(pane.wait_for_exit(), 0);
         EXPECT_EQ(shown(pane.screen()), shown(whole_screen(row.screen, row.new_rows)));
         EXPECT_EQ(pane.cursor(), row.cursor);
@@ -265,7 +265,7 @@ TEST(ntable_terminal, the_screen_is_cleared_in_the_default_colours) {
     REQUIRE_TOOL("tmux");
     tmux_pane pane(80, 25, ntable);
     ASSERT_TRUE(pane.wait_for_prompt());
-    ntable_tests::play(pane, {"7", "@Enter"});
+    harness::play(pane, {"7", "@Enter"});
     EXPECT_EQ(pane.wait_for_exit(), 0);
     EXPECT_EQ(harness::escaped(pane.screen_with_attributes()),
               harness::escaped("N=7\n24\n" + std::string(23, '\n')));
@@ -298,7 +298,7 @@ TEST(ntable_terminal, the_terminal_settings_are_put_back_on_every_way_out) {
         tmux_pane pane(80, 25, ntable);
         ASSERT_TRUE(pane.wait_for_prompt());
         EXPECT_NE(pane.settings_now(), pane.settings_before());
-        ntable_tests::play(pane, row.keys);
+        harness::play(pane, row.keys);
         if (row.signal != 0) kill(pane.program_pid(), row.signal);
         EXPECT_EQ(pane.wait_for_exit(), row.status);
         EXPECT_EQ(pane.settings_after(), pane.settings_before());

@@ -4,7 +4,7 @@
 // an invalid number, redirected standard streams, the console's modes back on every way out, the
 // caller's Wine prefix left aside, and no console at all.
 //
-// The console runner (tests/wine/tools/console_runner.cpp) gives the program a pseudo console of
+// The console runner (tests/harness/windows_tools/console_runner.cpp) gives the program a pseudo console of
 // its own, so no terminal is involved: it puts the keys into the console's input as key events
 // once the program has set its input mode, and reads the cells, attributes, cursor and modes back
 // through the console's calls after the program ends. Ctrl-C in the table is such a key event: with
@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "tests/harness/dos_report.h"
+#include "tests/harness/wine_runs.h"
 #include "tests/ntable/screen_table.h"
-#include "tests/wine/wine_runs.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/install/command.h"
+#include "tests/harness/command.h"
 #include "tests/release/release_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 using namespace release_tests;
 
 const std::string release_package = "daystep_" + version + "_amd64.deb";
@@ -58,7 +58,7 @@ public:
     std::string url() const { return port_.empty() ? "" : "http://127.0.0.1:" + port_ + "/"; }
 
 private:
-    install_tests::scratch_folder scratch_;
+    harness::scratch_folder scratch_;
     pid_t pid_ = -1;
     std::string port_;
 };
@@ -83,7 +83,7 @@ public:
                    "Architecture: amd64\nVersion: " + installed_version + "\n"
                    "Maintainer: The daystep developers <daystep@example.org>\nDescription: daystep\n");
     }
-    install_tests::command_result run(const std::vector<std::string>& arguments) const {
+    harness::command_result run(const std::vector<std::string>& arguments) const {
         const std::string& r = root_.path();
         std::vector<std::string> words = {
             "env", "APT_CONFIG=" + r + "/etc/apt.conf", "apt-get", "-q", "-y",
@@ -102,7 +102,7 @@ public:
     std::string fetched(const std::string& name) const { return contents(root_.path() + "/cache/archives/" + name); }
 
 private:
-    install_tests::scratch_folder root_;
+    harness::scratch_folder root_;
 };
 
 class apt_repository : public made_release {
@@ -123,7 +123,7 @@ protected:
         return copy_.path();
     }
 
-    install_tests::scratch_folder copy_;
+    harness::scratch_folder copy_;
 };
 
 TEST_F(apt_repository, apt_get_update_accepts_it_and_install_fetches_the_release_package) {
@@ -144,7 +144,7 @@ TEST_F(apt_repository, a_next_version_added_to_it_is_what_upgrade_fetches) {
     const std::string next = next_version();
     const std::string next_package = "daystep_" + next + "_amd64.deb";
     // The next release's package: this one's, its version raised.
-    install_tests::scratch_folder made;
+    harness::scratch_folder made;
     const std::string tree = made.path() + "/tree";
     auto repacked = run_command({"sh", "-c",
         "dpkg-deb -R \"$0\" \"$1\" && sed -i \"s/^Version: .*/Version: $2/\" \"$1/DEBIAN/control\" &&"

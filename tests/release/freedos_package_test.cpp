@@ -5,26 +5,34 @@
 // from the package's BIN folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
-#include "tests/dos_zip/zip_directory.h"
+#include "tests/harness/command.h"
+#include "tests/harness/dos_build.h"
 #include "tests/harness/dosbox_session.h"
+#include "tests/harness/programs.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
+#include "tests/harness/zip_directory.h"
 #include "tests/release/release_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 
 const std::string source_dir = DAYSTEP_SOURCE_DIR;
-const std::string dos_bin = DAYSTEP_DOS_BUILD "/bin/";
-const std::vector<std::string> programs = {"DAYS16", "DAYS32", "FILL300", "NTABLE", "REALSTEP"};
+using harness::dos_program;
+// The DOS build's programs by their DOS names, sorted as the package's entries are.
+const std::vector<std::string> programs = [] {
+    std::vector<std::string> names = harness::dos_names();
+    std::sort(names.begin(), names.end());
+    return names;
+}();
 
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -42,7 +50,7 @@ protected:
         REQUIRE_TOOL("unzip");
         REQUIRE_TOOL("git");
         REQUIRE_GIT_CHECKOUT();
-        REQUIRE_TOOL(dos_bin + "DAYS32.EXE");
+        REQUIRE_TOOL(dos_program("DAYS32"));
         static const std::string failure = make();
         ASSERT_EQ(failure, "");
     }
@@ -54,7 +62,7 @@ protected:
         if (exported.status != 0) return exported.output;
         std::vector<std::string> command = {source_dir + "/packaging/pack", "freedos-zip", folder.path() + "/daystep.zip",
                                             source_dir, tree, DAYSTEP_VERSION, "Six programs", "https://example.org/d/"};
-        for (const auto& program : programs) command.push_back(dos_bin + program + ".EXE");
+        for (const auto& program : programs) command.push_back(dos_program(program));
         auto packed = run_command(command);
         if (packed.status != 0) return packed.output;
         auto unpacked = run_command({"unzip", "-q", "-d", folder.path() + "/c", folder.path() + "/daystep.zip"});
@@ -62,20 +70,22 @@ protected:
     }
 
     static std::string unpacked(const std::string& path) { return folder.path() + "/c/" + path; }
-    static install_tests::scratch_folder folder;
+    static harness::scratch_folder folder;
 };
 
-install_tests::scratch_folder freedos_package::folder;
+harness::scratch_folder freedos_package::folder;
 
 TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     std::vector<std::string> expected = {"APPINFO/DAYSTEP.LSM"};
     for (const auto& program : programs) expected.push_back("BIN/" + program + ".EXE");
-    for (const auto& name : {"CHANGES", "DAYS16", "DAYS32", "FILL300", "LICENSE", "NTABLE", "README", "REALSTEP"})
-        expected.push_back(std::string("DOC/DAYSTEP/") + name + ".TXT");
+    std::vector<std::string> texts = programs;
+    texts.insert(texts.end(), {"CHANGES", "LICENSE", "README"});
+    std::sort(texts.begin(), texts.end());
+    for (const auto& name : texts) expected.push_back("DOC/DAYSTEP/" + name + ".TXT");
     expected.push_back("SOURCE/DAYSTEP/SOURCES.ZIP");
     std::vector<std::string> names;
     const std::regex dos_path("([A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?/)*[A-Z0-9_]{1,8}(\\.[A-Z0-9_]{1,3})?");
-    for (const auto& entry : dos_zip::read_directory(contents(folder.path() + "/daystep.zip"))) {
+    for (const auto& entry : zip_directory::read_directory(contents(folder.path() + "/daystep.zip"))) {
         names.push_back(entry.name);
         EXPECT_TRUE(std::regex_match(entry.name, dos_path)) << entry.name;
         EXPECT_EQ(entry.method, 8) << entry.name << " is not deflated";
@@ -83,7 +93,7 @@ TEST_F(freedos_package, holds_its_entries_under_8_3_paths_sorted_and_deflated) {
     }
     EXPECT_EQ(names, expected);
     for (const auto& program : programs)
-        EXPECT_TRUE(contents(unpacked("BIN/" + program + ".EXE")) == contents(dos_bin + program + ".EXE")) << program;
+        EXPECT_TRUE(contents(unpacked("BIN/" + program + ".EXE")) == contents(dos_program(program))) << program;
 }
 
 TEST_F(freedos_package, its_lsm_record_holds_each_field) {
@@ -135,14 +145,14 @@ TEST_F(freedos_package, carries_the_source_tree) {
 // Stored, not deflated: the package's own deflate then compresses the sources as well (deflated
 // twice, the package grows by about a third).
 TEST_F(freedos_package, stores_the_sources_in_sources_zip_for_the_package_to_deflate) {
-    const auto entries = dos_zip::read_directory(contents(unpacked("SOURCE/DAYSTEP/SOURCES.ZIP")));
+    const auto entries = zip_directory::read_directory(contents(unpacked("SOURCE/DAYSTEP/SOURCES.ZIP")));
     ASSERT_GT(entries.size(), 100u);
     for (const auto& entry : entries) EXPECT_EQ(entry.method, 0) << entry.name << " is not stored";
 }
 
 TEST_F(freedos_package, programs_run_from_its_bin_folder_under_dosbox) {
     REQUIRE_TOOL("dosbox");
-    REQUIRE_TOOL(DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/RUNNER.EXE");
+    REQUIRE_TOOL(harness::dos_runner);
     std::vector<harness::dosbox::dos_case> cases;
     for (const char* input : {"27", "97"}) {
         harness::dosbox::dos_case c;
@@ -152,7 +162,7 @@ TEST_F(freedos_package, programs_run_from_its_bin_folder_under_dosbox) {
         cases.push_back(c);
     }
     harness::dosbox::session_options options;
-    options.runner = DAYSTEP_DOS_BUILD "/" DAYSTEP_FIXTURES_FOLDER "/RUNNER.EXE";
+    options.runner = harness::dos_runner;
     const auto results = harness::dosbox::run_cases(cases, options);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].status, 0);

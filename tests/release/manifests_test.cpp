@@ -11,13 +11,13 @@
 #include <set>
 #include <sstream>
 
+#include "tests/harness/command.h"
 #include "tests/harness/run_program.h"
-#include "tests/install/command.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 
 const std::string base_url = "https://example.org/dl/1/";
 
@@ -131,7 +131,7 @@ protected:
                                  zip32.path, zip64.path});
         ASSERT_EQ(made.status, 0) << made.output;
     }
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     windows_zip zip32, zip64;
 };
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/install/command.h"
+#include "tests/harness/command.h"
 
 namespace release_tests {
 
@@ -29,7 +29,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 bool in_git_checkout() {
     if (!harness::have_tool("git")) return false;
-    return install_tests::run_command({"git", "-C", DAYSTEP_SOURCE_DIR, "rev-parse", "--verify", "-q", "HEAD"}).status == 0;
+    return harness::run_command({"git", "-C", DAYSTEP_SOURCE_DIR, "rev-parse", "--verify", "-q", "HEAD"}).status == 0;
 }
 
 void made_release::SetUp() {

@@ -11,14 +11,14 @@
 #include <regex>
 #include <set>
 
-#include "tests/install/command.h"
-#include "tests/install/lintian.h"
+#include "tests/harness/command.h"
+#include "tests/harness/lintian.h"
 #include "tests/release/release_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 using namespace release_tests;
 
 const std::vector<std::string> programs = {"days16", "days32", "fill300", "ntable", "realstep", "zembra"};
@@ -111,7 +111,7 @@ TEST_F(release, each_tarball_holds_one_folder_of_the_programs_their_pages_and_th
 TEST_F(release, each_tarball_holds_the_programs_stripped_as_its_debian_package_does) {
     REQUIRE_TOOL("tar");
     REQUIRE_TOOL("dpkg-deb");
-    install_tests::scratch_folder unpacked;
+    harness::scratch_folder unpacked;
     for (const auto& p : processors) {
         SCOPED_TRACE(p.machine);
         const std::string top = "daystep-" + version + "-" + p.machine + "-linux";
@@ -136,7 +136,7 @@ class release_package : public made_release, public testing::WithParamInterface<
 
 TEST_P(release_package, passes_lintian_with_only_the_static_override) {
     REQUIRE_TOOL("lintian");
-    const auto found = install_tests::lintian_findings_of(first + "/daystep_" + version + "_" + GetParam().architecture + ".deb");
+    const auto found = harness::lintian_findings_of(first + "/daystep_" + version + "_" + GetParam().architecture + ".deb");
     EXPECT_EQ(found.unexpected, "") << found.output;
     EXPECT_EQ(found.overridden, static_cast<int>(programs.size())) << found.output;
 }

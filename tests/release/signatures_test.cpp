@@ -7,20 +7,20 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/install/command.h"
+#include "tests/harness/command.h"
 #include "tests/release/release_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 using namespace release_tests;
 
 class signatures : public made_release {};
 
 // gpgv with the release's key alone, and a home of its own: nothing of a keyring is trusted.
-install_tests::command_result gpgv_checks(const std::string& signature, const std::string& signed_file) {
-    install_tests::scratch_folder home;
+harness::command_result gpgv_checks(const std::string& signature, const std::string& signed_file) {
+    harness::scratch_folder home;
     return run_command({"gpgv", "--homedir", home.path(), "--keyring", first + "/daystep-release-key.gpg", signature,
                         signed_file});
 }
@@ -33,7 +33,7 @@ TEST_F(signatures, gpgv_accepts_sha256sums_as_released_and_refuses_it_changed_by
 
     const std::string sums = contents(first + "/SHA256SUMS");
     ASSERT_GT(sums.size(), 100u);
-    install_tests::scratch_folder changed;
+    harness::scratch_folder changed;
     struct change {
         const char* what;
         size_t at;
@@ -50,7 +50,7 @@ TEST_F(signatures, gpgv_accepts_sha256sums_as_released_and_refuses_it_changed_by
 }
 
 TEST_F(signatures, sha256sum_refuses_a_download_changed_after_the_release) {
-    install_tests::scratch_folder copy;
+    harness::scratch_folder copy;
     fs::copy(first, copy.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string deb = copy.path() + "/daystep_" + version + "_amd64.deb";
     std::string bytes = contents(deb);
@@ -65,7 +65,7 @@ TEST_F(signatures, sha256sum_refuses_a_download_changed_after_the_release) {
 
 TEST_F(signatures, the_armored_key_is_the_binary_key) {
     REQUIRE_TOOL("gpg");
-    install_tests::scratch_folder home;
+    harness::scratch_folder home;
     auto dearmored = run_command({"sh", "-c", "gpg --homedir \"$2\" --dearmor < \"$0\" | cmp - \"$1\"",
                                   first + "/daystep-release-key.asc", first + "/daystep-release-key.gpg", home.path()});
     EXPECT_EQ(dearmored.status, 0) << dearmored.output;
@@ -75,7 +75,7 @@ TEST_F(signatures, the_armored_key_is_the_binary_key) {
 // With no key named the sums are made alone, said in one loud line: no signature and no key beside
 // them.
 TEST(unsigned_sums, are_made_over_every_file_with_no_signature_and_one_loud_line) {
-    install_tests::scratch_folder folder;
+    harness::scratch_folder folder;
     fs::create_directories(folder.path() + "/winget");
     write_file(folder.path() + "/b.zip", "b");
     write_file(folder.path() + "/winget/a.yaml", "a");

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <regex>
 
-#include "tests/install/command.h"
-#include "tests/install/programs.h"
+#include "tests/harness/command.h"
+#include "tests/harness/programs.h"
 #include "tests/release/release_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using install_tests::run_command;
+using harness::run_command;
 using namespace release_tests;
 
 const std::string top = "daystep-" + version;
@@ -41,7 +41,7 @@ TEST_F(source_tarball, holds_the_tree_of_the_commit_in_one_folder_and_no_git) {
 // Built where git is not: a git on the PATH that fails and leaves a mark, which must stay absent.
 TEST_F(source_tarball, unpacked_builds_the_release_programs_without_git_and_its_release_tests_skip) {
     REQUIRE_TOOL("tar");
-    install_tests::scratch_folder scratch;
+    harness::scratch_folder scratch;
     const std::string tree = scratch.path() + "/" + top;
     const std::string no_git = scratch.path() + "/no-git";
     fs::create_directories(no_git);
@@ -56,13 +56,13 @@ TEST_F(source_tarball, unpacked_builds_the_release_programs_without_git_and_its_
                               tree, no_git});
     ASSERT_EQ(built.status, 0) << built.output;
     EXPECT_FALSE(fs::exists(no_git + "/called")) << "the build called git";
-    for (const auto& program : install_tests::programs) {
+    for (const auto& program : harness::all_programs()) {
         SCOPED_TRACE(program.name);
         harness::run_options options;
-        options.stdin_bytes = program.input;
-        auto result = harness::run(tree + "/build/release/bin/" + program.name, options);
-        EXPECT_EQ(result.status, program.status);
-        EXPECT_TRUE(std::regex_match(result.out, std::regex(program.output))) << harness::escaped(result.out);
+        options.stdin_bytes = program.sample.input;
+        harness::expect_row(program.sample,
+                            harness::run(tree + "/build/release/bin/" + program.name, options),
+                            program.reported_error);
     }
 
     // The release's own tests need a commit: there they say so and skip (CI unset: not a failure).

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/dos_report.h"
-#include "tests/harness/win32_report.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
@@ -72,7 +70,7 @@ std::vector<std::string> started_with(const std::string& redirections) {
     return {"sh", "-c", "exec \"$0\" \"$@\" " + redirections};
 }
 
-bool reads(const stressed_program& program) { return !program.number.empty(); }
+bool reads(const stressed_program& program) { return program.reads == harness::reads::standard_input; }
 
 TEST_P(failing_streams, output_to_a_full_filesystem_is_a_failure) {
     const stressed_program& program = GetParam();
@@ -85,7 +83,7 @@ TEST_P(failing_streams, output_to_a_full_filesystem_is_a_failure) {
         int status;
     } rows[] = {
         // The answer cannot be handed over: 101 at the exit at the latest, and no report fits.
-        {"the answer", program.number, program.answer.empty() ? 0 : 101},
+        {"the answer", program.sample.input, program.sample.output.empty() ? 0 : 101},
         // The run ends with its own error; the report that follows fails too.
         {"an invalid number", "abc", reads(program) ? 106 : 0},
     };
@@ -108,7 +106,7 @@ TEST_P(failing_streams, closed_standard_descriptors) {
     const stressed_program& program = GetParam();
     // A run that ends with a run-time error writes its report and nothing else, read by its
     // layer's reader; any other run writes the answer alone.
-    const auto reported = program.win32_layer ? win32_report::reported_error : dos_report::reported_error;
+    const auto reported = program.reported_error;
     const struct {
         const char* name;
         input_kind input;
@@ -117,12 +115,12 @@ TEST_P(failing_streams, closed_standard_descriptors) {
         int status;
         std::string answer;  // the whole output of a run that ends with status 0
     } rows[] = {
-        {"standard error closed", input_kind::bytes, "2>&-", program.number, 0, program.answer},
+        {"standard error closed", input_kind::bytes, "2>&-", program.sample.input, 0, program.sample.output},
         {"standard error closed, invalid number", input_kind::bytes, "2>&-", "abc",
          reads(program) ? 106 : 0, ""},
-        {"standard input closed", input_kind::closed, "", "", program.closed_input_status, ""},
+        {"standard input closed", input_kind::closed, "", "", stress::closed_input_status(program), ""},
         {"standard input and error closed", input_kind::closed, "2>&-", "",
-         program.closed_input_status, ""},
+         stress::closed_input_status(program), ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

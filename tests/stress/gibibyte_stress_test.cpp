@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/binary/built_programs.h"
+#include "tests/harness/built_programs.h"
 #include "tests/stress/stressed_programs.h"
 
 namespace {
@@ -38,7 +38,7 @@ constexpr long few_pages_kb = 4 * 4;
 // half a second later.
 harness::run_result read_after_blanks(const stressed_program& program, long blank_mebibytes) {
     run_options options;
-    options.chunks = {{blank_mebibyte(), 0, blank_mebibytes}, {program.number, 0}, {"", 500}};
+    options.chunks = {{blank_mebibyte(), 0, blank_mebibytes}, {program.sample.input, 0}, {"", 500}};
     options.timeout_ms = 10 * 60 * 1000;  // against a hang only: far above any run
     return harness::run(stress::path_of(program), options);
 }
@@ -47,13 +47,13 @@ TEST_P(gibibyte_stress, a_gibibyte_of_blanks_before_the_number_changes_neither_a
     const stressed_program& program = GetParam();
     auto baseline = read_after_blanks(program, 0);
     ASSERT_EQ(baseline.status, 0);
-    ASSERT_EQ(baseline.out, program.answer);
+    ASSERT_EQ(baseline.out, program.sample.output);
     ASSERT_GT(baseline.max_rss_kb, 0) << "the program was never seen while it ran";
 
     auto result = read_after_blanks(program, 1024);
     ASSERT_FALSE(result.timed_out);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+    EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.sample.output));
     EXPECT_EQ(result.err, "");
     RecordProperty("peak_kb_after_the_number_alone", static_cast<int>(baseline.max_rss_kb));
     RecordProperty("peak_kb_after_a_gibibyte", static_cast<int>(result.max_rss_kb));

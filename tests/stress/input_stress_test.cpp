@@ -17,7 +17,7 @@ class input_stress : public ::testing::TestWithParam<stressed_program> {};
 
 TEST_P(input_stress, one_byte_per_write_reads_the_same_number) {
     const stressed_program& program = GetParam();
-    const std::string text = "\r\n \t" + program.number + "\r\n";
+    const std::string text = "\r\n \t" + program.sample.input + "\r\n";
     // On a pipe that stays open the program must end without waiting for the input's end: the
     // CR after the number ends it.
     for (auto kind : {input_kind::bytes, input_kind::open_pipe}) {
@@ -28,7 +28,7 @@ TEST_P(input_stress, one_byte_per_write_reads_the_same_number) {
         auto result = harness::run(stress::path_of(program), options);
         ASSERT_FALSE(result.timed_out);
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+        EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.sample.output));
     }
 }
 
@@ -41,12 +41,12 @@ TEST_P(input_stress, descriptors_left_non_blocking_are_waited_on) {
         options.input = input_kind::open_pipe;
         options.output = output;
         // Each part comes 20 ms after the one before, so reads find the pipe empty (EAGAIN).
-        options.chunks = {{"  ", 20}, {program.number.substr(0, 1), 20},
-                          {program.number.substr(1) + "\r\n", 20}};
+        options.chunks = {{"  ", 20}, {program.sample.input.substr(0, 1), 20},
+                          {program.sample.input.substr(1) + "\r\n", 20}};
         auto result = harness::run(stress::path_of(program), options);
         ASSERT_FALSE(result.timed_out);
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+        EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.sample.output));
         EXPECT_EQ(result.err, "");
     }
 }
@@ -65,7 +65,7 @@ TEST_P(input_stress, on_a_terminal_the_end_of_file_key_is_needed_once) {
         std::string piped;
     } table[] = {
         {"on an empty line", std::string(1, end_of_file), ""},
-        {"after a typed number", program.number + std::string(2, end_of_file), program.number},
+        {"after a typed number", program.sample.input + std::string(2, end_of_file), program.sample.input},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);

@@ -34,7 +34,7 @@ constexpr int runs = 40;
 // What an interrupted run wrote, with zembra's report taken out (on a terminal its lines go out
 // as they are made, before output that was still waiting): it must be a prefix of the answer.
 std::string answer_part(const stressed_program& program, const std::string& out) {
-    if (!program.win32_layer) return out;
+    if (!stress::win32_layer(program)) return out;
     const win32_report::report found = win32_report::find(out);
     if (found.error != 217) {
         ADD_FAILURE() << "not one report of error 217 in " << harness::escaped(out);
@@ -49,7 +49,7 @@ TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) 
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
     int interrupted = 0, interrupted_with_output = 0;
-    const std::string input = "\r\n " + program.number + "\r\n";
+    const std::string input = "\r\n " + program.sample.input + "\r\n";
     for (int run = 0; run < runs; ++run) {
         // Half the runs get only a part of the input, never a whole number, in pieces: such a
         // program can only be waiting when the signal comes, and must end interrupted. The
@@ -86,13 +86,13 @@ TEST_P(interrupt_stress, sigint_at_random_moments_keeps_a_prefix_of_the_answer) 
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.err, "");
         if (result.status == 0 && !waits) {
-            EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.answer));
+            EXPECT_EQ(harness::escaped(result.out), harness::escaped(program.sample.output));
             continue;
         }
         ++interrupted;
-        EXPECT_EQ(result.status, program.win32_layer ? 217 : 255);
+        EXPECT_EQ(result.status, stress::win32_layer(program) ? 217 : 255);
         const std::string kept = answer_part(program, result.out);
-        EXPECT_EQ(harness::escaped(program.answer.substr(0, kept.size())), harness::escaped(kept));
+        EXPECT_EQ(harness::escaped(program.sample.output.substr(0, kept.size())), harness::escaped(kept));
         if (waits) EXPECT_EQ(harness::escaped(kept), "");
         if (!kept.empty()) ++interrupted_with_output;
     }
