@@ -272,7 +272,9 @@ TEST(ntable_terminal, the_screen_is_cleared_in_the_default_colours) {
 }
 
 // The terminal's settings are those of before the run on every way out; while the program runs
-// they are its own.
+// they are its own. A fault's signal sent from outside is the emulator's first under qemu-user,
+// which takes a host SIGSEGV, SIGBUS or SIGILL for a fault of its own guest and, on a busy
+// machine, now and then ends by another signal: those rows run on this machine's programs only.
 TEST(ntable_terminal, the_terminal_settings_are_put_back_on_every_way_out) {
     REQUIRE_TOOL("tmux");
     REQUIRE_TOOL("stty");
@@ -281,6 +283,7 @@ TEST(ntable_terminal, the_terminal_settings_are_put_back_on_every_way_out) {
         std::vector<std::string> keys;
         int signal;  // sent from outside, or 0
         int status;
+        bool a_fault_signal = false;
     } table[] = {
         {"normal end", {"7", "@Enter"}, 0, 0},
         {"run-time error", {"abc", "@Enter"}, 0, 106},
@@ -288,13 +291,14 @@ TEST(ntable_terminal, the_terminal_settings_are_put_back_on_every_way_out) {
         {"SIGINT", {}, SIGINT, 255},
         {"SIGTERM", {}, SIGTERM, 128 + SIGTERM},
         {"SIGHUP", {}, SIGHUP, 128 + SIGHUP},
-        {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV},
-        {"SIGBUS", {}, SIGBUS, 128 + SIGBUS},
-        {"SIGILL", {}, SIGILL, 128 + SIGILL},
+        {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV, true},
+        {"SIGBUS", {}, SIGBUS, 128 + SIGBUS, true},
+        {"SIGILL", {}, SIGILL, 128 + SIGILL, true},
         {"SIGABRT", {}, SIGABRT, 128 + SIGABRT},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
+        if (row.a_fault_signal && harness::emulated()) continue;
         tmux_pane pane(80, 25, ntable);
         ASSERT_TRUE(pane.wait_for_prompt());
         EXPECT_NE(pane.settings_now(), pane.settings_before());
