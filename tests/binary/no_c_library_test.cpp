@@ -60,7 +60,8 @@ TEST(no_c_library, each_release_program_is_static_with_no_writable_code) {
 const std::regex allowed_symbol(
     "_Z.*"                                           // the project's C++ code and data
     "|[A-Z][A-Z0-9_]*"                               // the programs' globals (N, DAYS, TABLE)
-    "|main|_start|_start_c|linux_[a-z_]+"            // the entry, the C start, the system calls
+    "|(main|_start|_start_c|linux_[a-z_]+)"          // the entry, the C start, the system calls,
+    "(\\.(cold|(constprop|isra|part|lto_priv)\\.[0-9]+))*"  // and the optimizer's copies of them
     "|return_from_handler|memcpy|memset|strlen"      // the restorer, the compiler's copies and fills
     "|__aeabi_[a-z0-9]+|__(u?(div|mod|divmod)|ashl|ashr|lshr|clz|ctz|mul|neg|u?cmp)[dst]i[234]"
     "|__clz_tab|__x86\\.get_pc_thunk\\.[a-z]+"      // the compiler's helpers
