@@ -27,9 +27,7 @@ void limit_main(void) {
     if (values[day - 1] == 0 || values[day - 1] == 1) ++day;
 
     byte text[7];
-    long length = put_decimal(text + 5, day);
-    text[5] = '\r';
-    text[6] = '\n';
-    write_fd(1, text + 5 - length, (unsigned long)length + 2);
+    const byte* line = put_decimal_line(text + sizeof text, day);
+    write_fd(1, line, (unsigned long)(text + sizeof text - line));
     exit_group(0);
 }

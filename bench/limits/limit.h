@@ -181,3 +181,11 @@ static inline long put_decimal(byte* end, long value) {
     if (value < 0) *--at = '-';
     return end - at;
 }
+
+// The decimal text of a value and CR LF, ending at `end`: the line that one write hands on.
+// Returns where it starts.
+static inline byte* put_decimal_line(byte* end, long value) {
+    end[-2] = '\r';
+    end[-1] = '\n';
+    return end - 2 - put_decimal(end - 2, value);
+}

@@ -60,10 +60,8 @@ void limit_main(void) {
 
     static const short answers[9] = {0, 1, 2, 4, 9, 12, 24, 32, 47};
     byte text[8];
-    long length = put_decimal(text + 6, n >= 1 && n <= 9 ? answers[n - 1] : 0);
-    text[6] = '\r';
-    text[7] = '\n';
-    send((const char*)text + 6 - length, (unsigned long)length + 2);
+    const byte* line = put_decimal_line(text + sizeof text, n >= 1 && n <= 9 ? answers[n - 1] : 0);
+    send((const char*)line, (unsigned long)(text + sizeof text - line));
     call3(__NR_ioctl, terminal, TCSETS, (long)&recorded);
     exit_group(0);
 }

@@ -27,9 +27,7 @@ void limit_main(void) {
     }
 
     byte text[8];
-    long length = put_decimal(text + 6, days);
-    text[6] = '\r';
-    text[7] = '\n';
-    write_fd(1, text + 6 - length, (unsigned long)length + 2);
+    const byte* line = put_decimal_line(text + sizeof text, days);
+    write_fd(1, line, (unsigned long)(text + sizeof text - line));
     exit_group(0);
 }
